@@ -98,9 +98,10 @@ FileWriter WriterOf(std::span<const std::uint8_t> bytes);
 // (O_TMPFILE) or, where the file system has none, into ".kx4-save-<hash of the name>.tmp", whose
 // leftover from a killed write of the same target is removed first; the file is flushed, given
 // the old file's mode and, where allowed, owner and group, and renamed over the target, so a
-// failed or killed write leaves the old file whole. Other names of a hard-linked target keep the
-// old bytes. A target its user may not write (for root: one without any write permission bit) is
-// refused unchanged; where the folder does not let the user add a file but the target is writable,
+// failed or killed write leaves the old file whole. A write that meets another save of the same
+// target under way fails and says so. Other names of a hard-linked target keep the old bytes. A
+// target its user may not write (for root: one without any write permission bit) is refused
+// unchanged; where the folder does not let the user add a file but the target is writable,
 // the target is rewritten in place, checked and flushed.
 IoResult WriteFileThrough(const std::filesystem::path& target, const FileWriter& write, WriteOptions options = {});
 

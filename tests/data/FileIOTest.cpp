@@ -25,6 +25,7 @@ namespace {
 
 const std::vector<std::uint8_t> kOld{1, 2, 3, 4, 5, 6, 7, 8};
 const std::vector<std::uint8_t> kNew{9, 8, 7};
+const std::string kUnderWay = "another save of this file is under way; start again when it has finished.";
 
 struct stat Stat(const fs::path& p)
 {
@@ -242,11 +243,31 @@ TEST(SafeWrite, LongNamesSaveAndOnlyTheTargetsOwnLeftoverIsRemoved)
         {
             const UniqueFd other(::open(temp.c_str(), O_RDONLY | O_CLOEXEC));
             ASSERT_EQ(::flock(other.get(), LOCK_EX), 0);
-            EXPECT_EQ(WriteFileAtomic(file, kOld, o).message,
-                      "Cannot write " + Quoted(file) + ": another save of this file is under way; start again when it has finished.");
+            EXPECT_EQ(WriteFileAtomic(file, kOld, o).message, "Cannot write " + Quoted(file) + ": " + kUnderWay);
         }
         EXPECT_EQ(ReadBytes(temp), kOld);
         fs::remove(temp);
+
+        // Another save names its temporary file while this one writes (an unnamed temporary file
+        // is named only then; a named one is this save's own and keeps the other away).
+        UniqueFd other;
+        bool ownNamed = false;
+        const IoResult raced = WriteFileThrough(file, [&](int fd, std::uint64_t& size) {
+            ownNamed = fs::exists(temp);
+            if (!ownNamed) {
+                WriteBytes(temp, kOld);
+                other.reset(::open(temp.c_str(), O_RDONLY | O_CLOEXEC));
+                EXPECT_EQ(::flock(other.get(), LOCK_EX), 0);
+            }
+            return WriterOf(kOld)(fd, size);
+        }, o);
+        EXPECT_EQ(raced.message, ownNamed ? "" : "Cannot write " + Quoted(file) + ": " + kUnderWay);
+        EXPECT_EQ(ReadBytes(file), ownNamed ? kOld : kNew);
+        EXPECT_EQ(fs::exists(temp), !ownNamed) << "the other save's file stays";
+        other.reset();
+        fs::remove(temp);
+        ASSERT_TRUE(WriteFileAtomic(file, kNew, o));
+
         fs::create_directory(temp);
         EXPECT_EQ(WriteFileAtomic(file, kOld, o).message,
                   "Cannot write " + Quoted(file) + ": " + Quoted(temp) + " stands in the way of the save; remove it and start again.");
