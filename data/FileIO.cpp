@@ -242,29 +242,50 @@ std::string FlushFolder(int dir)
     return {};
 }
 
-// Rewrites the file in place, for a folder that cannot take a temporary file.
+// The largest file rewritten in place: its old bytes are held in memory meanwhile.
+constexpr std::uintmax_t kMaxInPlaceBytes = 64u << 20;
+
+// Rewrites the file in place, for a folder that cannot take a temporary file. The old bytes are
+// kept and put back when the rewrite fails, so that only a rewrite killed part way leaves a torn file.
 IoResult WriteInPlace(const WriteSpot& at, const FileWriter& write)
 {
-    const auto fail = [&](const std::string& why, bool touched) {
-        return IoResult::Fail("Cannot write " + Quoted(at.shown) + ": " + why +
-                              (touched ? ". The file may now be incomplete." : "."));
-    };
-    UniqueFd fd(::openat(at.dir, at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const auto fail = [&](const std::string& why) { return Cannot("write", at.shown, why); };
+    UniqueFd fd(::openat(at.dir, at.name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
-        return fail(SysError(), false);
+        return fail(SysError());
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        return fail(SysError(), false);
+        return fail(SysError());
     if (!S_ISREG(st.st_mode))
         return IoResult::Fail(NotRegular(at.shown, st));
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxInPlaceBytes)
+        return fail("its folder takes no new file, and the file is too large to be rewritten in place safely");
+    // The lock keeps another save in place from taking these bytes, half new, for the old ones.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return fail(kSaveUnderWay);
+    std::vector<std::uint8_t> old(static_cast<std::size_t>(st.st_size));
+    const std::ptrdiff_t got = ReadFullAt(fd.get(), old, 0);
+    if (got < 0)
+        return fail(SysError());
+    old.resize(static_cast<std::size_t>(got));
+
     std::uint64_t size = 0;
-    if (std::string error = write(fd.get(), size); !error.empty())
-        return fail(error, true);
-    if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0 || ::fsync(fd.get()) != 0)
-        return fail(SysError(), true);
-    if (::close(fd.release()) != 0)
-        return fail(SysError(), true);
-    return IoResult::Ok();
+    std::string why = write(fd.get(), size);
+    if (why.empty() && (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0 || ::fsync(fd.get()) != 0))
+        why = SysError();
+    if (why.empty()) {
+        if (::close(fd.release()) != 0)
+            return fail(SysError() + ". The file may now be incomplete");
+        return IoResult::Ok();
+    }
+    std::string back;
+    if (WriteFullAt(fd.get(), old, 0) != old.size())
+        back = WriteError();
+    else if (::ftruncate(fd.get(), static_cast<off_t>(old.size())) != 0 || ::fsync(fd.get()) != 0)
+        back = SysError();
+    if (!back.empty())
+        return fail(why + ". Its old contents could not be put back (" + back + "): the file may now be incomplete");
+    return fail(why + ". The file was kept as it was");
 }
 
 // The safe write of the file at `at`: a symbolic link there is refused (callers that follow links
