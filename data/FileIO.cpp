@@ -1,11 +1,11 @@
 #include "data/FileIO.h"
+#include "data/SaveTemp.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <fcntl.h>
@@ -161,24 +161,6 @@ IoResult ReadWholeFile(const fs::path& file, std::vector<std::uint8_t>& out, std
     return IoResult::Ok();
 }
 
-namespace {
-
-// The temporary name for a write of the file `name`: a fixed short form that fits any file
-// system's name limit, and by which a leftover is known.
-std::string SaveTempLeaf(const std::string& name)
-{
-    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
-    for (const unsigned char c : name) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    char leaf[40];
-    std::snprintf(leaf, sizeof leaf, ".kx4-save-%016llx.tmp", static_cast<unsigned long long>(hash));
-    return leaf;
-}
-
-} // namespace
-
 fs::path SaveTempName(const fs::path& target) { return target.parent_path() / SaveTempLeaf(target.filename().string()); }
 
 namespace {
@@ -211,14 +193,6 @@ std::string FinalTarget(const fs::path& path, fs::path& out)
     return std::strerror(ELOOP);
 }
 
-// Where a write puts its file: the entry `name` of the open folder `dir`; `shown` names it in messages.
-struct WriteSpot {
-    int dir = -1;
-    std::string name;
-    std::string temp; // the name of the temporary file beside it
-    fs::path shown;
-};
-
 // Why a write refuses a symbolic link in its way, after "Cannot write <file>" and the like.
 constexpr const char* kLinkNotFollowed = ": it is a symbolic link, which is not followed here. Remove the link and start again.";
 
@@ -231,97 +205,8 @@ bool MayWrite(const WriteSpot& at, const struct stat& st)
     return ::faccessat(at.dir, at.name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-constexpr const char* kSaveUnderWay = "another save of this file is under way; start again when it has finished";
-
-// Clears the way for the temporary file of a write: removes what a killed write of the same target
-// left behind, and nothing else. A write under way holds a lock on its temporary file, which keeps
-// it. Returns why the way is not clear, empty when it is.
-std::string ClearTemp(const WriteSpot& at)
-{
-    struct stat st {};
-    if (::fstatat(at.dir, at.temp.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? std::string() : SysError();
-    if (S_ISREG(st.st_mode)) {
-        const UniqueFd fd(::openat(at.dir, at.temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        // A leftover this user may not read cannot be asked for its lock; it is left by a killed
-        // write all the same.
-        if (fd.get() >= 0 && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-            return kSaveUnderWay;
-    } else if (!S_ISLNK(st.st_mode)) {
-        errno = EEXIST;
-        return Quoted(at.shown.parent_path() / at.temp) + " stands in the way of the save; remove it and start again";
-    }
-    if (::unlinkat(at.dir, at.temp.c_str(), 0) != 0 && errno != ENOENT)
-        return SysError();
-    return {};
-}
-
-// Takes the lock by which other writes know a temporary file in use, on the file `fd` that was
-// just created as `at.temp` (named) or is yet to be named; false when another write took it first.
-bool LockTemp(int fd, const WriteSpot& at, bool named)
-{
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
-        return errno != EWOULDBLOCK; // a file system without locks: nothing to hold
-    if (!named)
-        return true;
-    // Between its creation and the lock, another write may have taken the file for a leftover.
-    struct stat mine {}, there {};
-    return ::fstat(fd, &mine) == 0 && ::fstatat(at.dir, at.temp.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-           mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
-}
-
-// An unnamed file needs /proc to be given a name without privileges.
-bool CanNameUnnamedFiles() { return ::geteuid() == 0 || ::access("/proc/self/fd", X_OK) == 0; }
-
-bool NoUnnamedFiles(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
-
 // A folder the user may not add files to; a full disk is no reason to risk the old file in place.
 bool FolderRefusesNewFile(int err) { return err == EACCES || err == EPERM; }
-
-// The temporary file of a write, created with `mode` (less the umask); `named` tells whether it
-// has the name `at.temp`.
-int OpenTemp(const WriteSpot& at, mode_t mode, const WriteOptions& options, bool& named, std::string& why)
-{
-    if (options.unnamedTemp && CanNameUnnamedFiles()) {
-        const int fd = ::openat(at.dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-        if (fd >= 0 || !NoUnnamedFiles(errno)) {
-            named = false;
-            if (fd >= 0)
-                LockTemp(fd, at, false);
-            else
-                why = SysError();
-            return fd;
-        }
-    }
-    named = true;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        UniqueFd fd(::openat(at.dir, at.temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
-        if (fd.get() >= 0) {
-            if (LockTemp(fd.get(), at, true))
-                return fd.release();
-            continue; // taken for a leftover between its creation and the lock: it is going
-        }
-        if (errno != EEXIST) {
-            why = SysError();
-            return -1;
-        }
-        // Left by a write killed just now.
-        if (why = ClearTemp(at); !why.empty())
-            return -1;
-    }
-    errno = EEXIST;
-    why = kSaveUnderWay;
-    return -1;
-}
-
-// Gives an unnamed temporary file the name `at.temp`.
-bool NameTemp(int fd, const WriteSpot& at)
-{
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), at.dir, at.temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return true;
-    return ::linkat(fd, "", at.dir, at.temp.c_str(), AT_EMPTY_PATH) == 0;
-}
 
 // Gives the new file the old one's owner and group, where the user may, and its mode.
 std::string KeepOwnerAndMode(int fd, const struct stat& old)
@@ -357,29 +242,50 @@ std::string FlushFolder(int dir)
     return {};
 }
 
-// Rewrites the file in place, for a folder that cannot take a temporary file.
+// The largest file rewritten in place: its old bytes are held in memory meanwhile.
+constexpr std::uintmax_t kMaxInPlaceBytes = 64u << 20;
+
+// Rewrites the file in place, for a folder that cannot take a temporary file. The old bytes are
+// kept and put back when the rewrite fails, so that only a rewrite killed part way leaves a torn file.
 IoResult WriteInPlace(const WriteSpot& at, const FileWriter& write)
 {
-    const auto fail = [&](const std::string& why, bool touched) {
-        return IoResult::Fail("Cannot write " + Quoted(at.shown) + ": " + why +
-                              (touched ? ". The file may now be incomplete." : "."));
-    };
-    UniqueFd fd(::openat(at.dir, at.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const auto fail = [&](const std::string& why) { return Cannot("write", at.shown, why); };
+    UniqueFd fd(::openat(at.dir, at.name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
-        return fail(SysError(), false);
+        return fail(SysError());
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        return fail(SysError(), false);
+        return fail(SysError());
     if (!S_ISREG(st.st_mode))
         return IoResult::Fail(NotRegular(at.shown, st));
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxInPlaceBytes)
+        return fail("its folder takes no new file, and the file is too large to be rewritten in place safely");
+    // The lock keeps another save in place from taking these bytes, half new, for the old ones.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return fail(kSaveUnderWay);
+    std::vector<std::uint8_t> old(static_cast<std::size_t>(st.st_size));
+    const std::ptrdiff_t got = ReadFullAt(fd.get(), old, 0);
+    if (got < 0)
+        return fail(SysError());
+    old.resize(static_cast<std::size_t>(got));
+
     std::uint64_t size = 0;
-    if (std::string error = write(fd.get(), size); !error.empty())
-        return fail(error, true);
-    if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0 || ::fsync(fd.get()) != 0)
-        return fail(SysError(), true);
-    if (::close(fd.release()) != 0)
-        return fail(SysError(), true);
-    return IoResult::Ok();
+    std::string why = write(fd.get(), size);
+    if (why.empty() && (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0 || ::fsync(fd.get()) != 0))
+        why = SysError();
+    if (why.empty()) {
+        if (::close(fd.release()) != 0)
+            return fail(SysError() + ". The file may now be incomplete");
+        return IoResult::Ok();
+    }
+    std::string back;
+    if (WriteFullAt(fd.get(), old, 0) != old.size())
+        back = WriteError();
+    else if (::ftruncate(fd.get(), static_cast<off_t>(old.size())) != 0 || ::fsync(fd.get()) != 0)
+        back = SysError();
+    if (!back.empty())
+        return fail(why + ". Its old contents could not be put back (" + back + "): the file may now be incomplete");
+    return fail(why + ". The file was kept as it was");
 }
 
 // The safe write of the file at `at`: a symbolic link there is refused (callers that follow links
@@ -435,8 +341,8 @@ IoResult WriteAt(const WriteSpot& at, const FileWriter& write, const WriteOption
             return discard(SysError());
     } else {
         // Named only for the moment before the rename: a write killed in between leaves it.
-        if (!NameTemp(fd.get(), at))
-            return discard(SysError());
+        if (std::string error = NameTemp(fd.get(), at); !error.empty())
+            return discard(error);
         named = true;
     }
     if (::renameat(at.dir, at.temp.c_str(), at.dir, at.name.c_str()) != 0)

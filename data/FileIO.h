@@ -98,10 +98,12 @@ FileWriter WriterOf(std::span<const std::uint8_t> bytes);
 // (O_TMPFILE) or, where the file system has none, into ".kx4-save-<hash of the name>.tmp", whose
 // leftover from a killed write of the same target is removed first; the file is flushed, given
 // the old file's mode and, where allowed, owner and group, and renamed over the target, so a
-// failed or killed write leaves the old file whole. Other names of a hard-linked target keep the
-// old bytes. A target its user may not write (for root: one without any write permission bit) is
-// refused unchanged; where the folder does not let the user add a file but the target is writable,
-// the target is rewritten in place, checked and flushed.
+// failed or killed write leaves the old file whole. A write that meets another save of the same
+// target under way fails and says so. Other names of a hard-linked target keep the old bytes. A
+// target its user may not write (for root: one without any write permission bit) is refused
+// unchanged; where the folder does not let the user add a file but the target is writable, a
+// target of up to 64 MiB is rewritten in place, checked and flushed, its old bytes put back when
+// that fails (a rewrite killed part way leaves it torn), and a larger one is refused.
 IoResult WriteFileThrough(const std::filesystem::path& target, const FileWriter& write, WriteOptions options = {});
 
 // WriteFileThrough with the contents held in memory.

@@ -15,6 +15,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 using namespace kx4;
@@ -25,6 +26,7 @@ namespace {
 
 const std::vector<std::uint8_t> kOld{1, 2, 3, 4, 5, 6, 7, 8};
 const std::vector<std::uint8_t> kNew{9, 8, 7};
+const std::string kUnderWay = "another save of this file is under way; start again when it has finished.";
 
 struct stat Stat(const fs::path& p)
 {
@@ -200,13 +202,31 @@ TEST(SafeWrite, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace)
         const int status = RunUnprivileged([&] {
             if (!WriteFileAtomic(file, kNew, o))
                 return 1;
-            return WriteFileAtomic(dir / "New.KQC", kNew, o).message ==
-                           "Cannot write " + Quoted(dir / "New.KQC") + ": Permission denied."
-                       ? 0 : 2;
+            if (WriteFileAtomic(dir / "New.KQC", kNew, o).message !=
+                "Cannot write " + Quoted(dir / "New.KQC") + ": Permission denied.")
+                return 2;
+            const auto says = [&](const IoResult& r, const std::string& why) {
+                const bool same = r.message == "Cannot write " + Quoted(file) + ": " + why;
+                if (!same)
+                    std::fprintf(stderr, "%s\n", r.message.c_str());
+                return same;
+            };
+            {   // another save rewriting it in place holds it
+                const UniqueFd other(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+                if (::flock(other.get(), LOCK_EX) != 0 || !says(WriteFileAtomic(file, kOld, o), kUnderWay))
+                    return 3;
+            }
+            // A rewrite that fails part way puts the old bytes back.
+            IgnoreFileSizeSignal();
+            rlimit small{};
+            ::getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 4096;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            return says(WriteFileAtomic(file, std::vector<std::uint8_t>(8192, 1), o), "File too large. The file was kept as it was.") ? 0 : 4;
         });
         ::chmod(dir.path().c_str(), 0755);
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(ReadBytes(file), kNew) << "written and cut to the new length";
+        EXPECT_EQ(ReadBytes(file), kNew) << "written and cut to the new length, then kept through a failed rewrite";
         EXPECT_EQ(Stat(file).st_ino, inode);
         EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"Panel.KQC"});
     }
@@ -242,11 +262,31 @@ TEST(SafeWrite, LongNamesSaveAndOnlyTheTargetsOwnLeftoverIsRemoved)
         {
             const UniqueFd other(::open(temp.c_str(), O_RDONLY | O_CLOEXEC));
             ASSERT_EQ(::flock(other.get(), LOCK_EX), 0);
-            EXPECT_EQ(WriteFileAtomic(file, kOld, o).message,
-                      "Cannot write " + Quoted(file) + ": another save of this file is under way; start again when it has finished.");
+            EXPECT_EQ(WriteFileAtomic(file, kOld, o).message, "Cannot write " + Quoted(file) + ": " + kUnderWay);
         }
         EXPECT_EQ(ReadBytes(temp), kOld);
         fs::remove(temp);
+
+        // Another save names its temporary file while this one writes (an unnamed temporary file
+        // is named only then; a named one is this save's own and keeps the other away).
+        UniqueFd other;
+        bool ownNamed = false;
+        const IoResult raced = WriteFileThrough(file, [&](int fd, std::uint64_t& size) {
+            ownNamed = fs::exists(temp);
+            if (!ownNamed) {
+                WriteBytes(temp, kOld);
+                other.reset(::open(temp.c_str(), O_RDONLY | O_CLOEXEC));
+                EXPECT_EQ(::flock(other.get(), LOCK_EX), 0);
+            }
+            return WriterOf(kOld)(fd, size);
+        }, o);
+        EXPECT_EQ(raced.message, ownNamed ? "" : "Cannot write " + Quoted(file) + ": " + kUnderWay);
+        EXPECT_EQ(ReadBytes(file), ownNamed ? kOld : kNew);
+        EXPECT_EQ(fs::exists(temp), !ownNamed) << "the other save's file stays";
+        other.reset();
+        fs::remove(temp);
+        ASSERT_TRUE(WriteFileAtomic(file, kNew, o));
+
         fs::create_directory(temp);
         EXPECT_EQ(WriteFileAtomic(file, kOld, o).message,
                   "Cannot write " + Quoted(file) + ": " + Quoted(temp) + " stands in the way of the save; remove it and start again.");
