@@ -66,6 +66,8 @@ MsgAnswer QtPrompts::Message(MsgIcon icon, std::string_view title, std::string_v
     }
     const auto qButtons = buttons == MsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
     QMessageBox box(qIcon, Q(title), Q(text), qButtons, parent_);
+    // The texts name files and devices; a name that looks like markup is still just a name.
+    box.setTextFormat(Qt::PlainText);
     const int pressed = box.exec();
     if (buttons == MsgButtons::Ok)
         return MsgAnswer::Ok;

@@ -59,6 +59,21 @@ TEST(QtPrompts, AMessageBoxShowsItsTextsAndGivesTheButtonPressed)
     EXPECT_EQ(title.toStdString(), "QVR Brivane KX4 Pro");
     EXPECT_EQ(text.toStdString(), "Discard Any Changes?");
     EXPECT_EQ(icon, QMessageBox::Question);
+
+    // A path that reads as markup is shown as it stands, the line break kept.
+    const test::TempDir dir;
+    const std::string named = "<img src=\"" + (dir / "sentinel.png").string() + "\"><b>Panel</b>.KQC Not Found.\nBuild Canceled";
+    Qt::TextFormat format = Qt::AutoText;
+    WhenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        format = box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(prompts.Message(MsgIcon::Information, "File Not Found", named, MsgButtons::Ok), MsgAnswer::Ok);
+    EXPECT_EQ(text.toStdString(), named);
+    EXPECT_EQ(format, Qt::PlainText);
 }
 
 TEST(QtPrompts, AnOpenDialogGivesTheChosenFileOrNothingWhenCancelled)
