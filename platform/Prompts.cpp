@@ -2,6 +2,7 @@
 
 #include "data/FileIO.h"
 
+#include <QChildEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
@@ -28,6 +29,19 @@ QString CasePatterns(const QString& patterns)
     }
     return out.join(' ');
 }
+
+// Qt's file dialog asks its own questions ("… already exists.") with a file's name in a box that
+// would take the name as markup; its boxes show their texts as plain text instead.
+class PlainTextBoxes final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* box = qobject_cast<QMessageBox*>(static_cast<QChildEvent*>(event)->child()))
+                box->setTextFormat(Qt::PlainText);
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -66,6 +80,8 @@ MsgAnswer QtPrompts::Message(MsgIcon icon, std::string_view title, std::string_v
     }
     const auto qButtons = buttons == MsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
     QMessageBox box(qIcon, Q(title), Q(text), qButtons, parent_);
+    // The texts name files and devices; a name that looks like markup is still just a name.
+    box.setTextFormat(Qt::PlainText);
     const int pressed = box.exec();
     if (buttons == MsgButtons::Ok)
         return MsgAnswer::Ok;
@@ -77,6 +93,8 @@ std::optional<std::filesystem::path> QtPrompts::FileDialog(const FileDialogReque
 {
     const bool save = request.kind == FileDialogRequest::Kind::Save;
     QFileDialog dlg(parent_, Q(request.title), QString::fromStdString(request.folder.string()));
+    PlainTextBoxes plainBoxes;
+    dlg.installEventFilter(&plainBoxes);
     // Qt's own dialog: its filters ignore case and it behaves the same on every desktop.
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QLabel>
+#include <QTextDocument>
 
 namespace kx4 {
 
@@ -37,8 +38,18 @@ void SetElidedText(QLabel& label, const QString& text)
         indent = fm.horizontalAdvance(QLatin1Char('x')) / 2 - label.margin();
     if (indent > 0)
         room -= indent * ((label.alignment() & Qt::AlignLeft ? 1 : 0) + (label.alignment() & Qt::AlignRight ? 1 : 0));
+    label.setTextFormat(Qt::PlainText);
     label.setText(fm.elidedText(text, Qt::ElideMiddle, room));
-    label.setToolTip(text);
+    label.setToolTip(PlainToolTip(text));
+}
+
+QString PlainToolTip(const QString& text)
+{
+    // Qt takes a tooltip as markup when it looks like markup, and offers no plain-text flag. Text
+    // it would show as it stands is left alone, so that it looks as it always did.
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>";
 }
 
 } // namespace kx4

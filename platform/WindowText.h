@@ -17,8 +17,12 @@ QFont WindowFont();
 // inside (one caption height below the frame's top) stands clear of both.
 void CaptionOnLine(QGroupBox& frame);
 
-// Shows `text` in `label` whole when it fits, else cut in the middle ("…") to the label's width;
-// the label's tooltip holds the whole text.
+// Shows `text` in `label` as plain text, whole when it fits, else cut in the middle ("…") to the
+// label's width; the label's tooltip holds the whole text.
 void SetElidedText(QLabel& label, const QString& text);
+
+// A tooltip that Qt shows as `text` literally, with its blanks and line breaks, even when `text`
+// looks like markup.
+QString PlainToolTip(const QString& text);
 
 } // namespace kx4

@@ -177,7 +177,7 @@ void frmOrvelSDWrite::Form_Load()
     const auto options = FindDrives(scan_);
     for (std::size_t i = 0; i < options.size(); ++i) {
         optDrive[i]->setText(QString::fromStdString(options[i].caption));
-        optDrive[i]->setToolTip(QString::fromStdString(options[i].toolTip));
+        optDrive[i]->setToolTip(PlainToolTip(QString::fromStdString(options[i].toolTip)));
         DriveEnabled[i] = options[i].DriveEnabled;
         PhysDrive[i] = options[i].PhysDrive;
         optDrive[i]->setEnabled(DriveEnabled[i]);

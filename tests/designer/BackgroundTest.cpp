@@ -1,6 +1,7 @@
 #include "DesignerFixture.h"
 
 #include "FileSupport.h"
+#include "TextFit.h"
 #include "assets/Bmp.h"
 #include "designer/PreviewWidgets.h"
 #include "designer/render/CreateCardBitmaps.h"
@@ -21,6 +22,7 @@ using kx4::test::Designer;
 using kx4::test::BmpOfDepth;
 using kx4::test::ColourPattern;
 using kx4::test::FifoRescue;
+using kx4::test::ShownToolTip;
 using kx4::test::WriteBytes;
 namespace fs = std::filesystem;
 
@@ -35,7 +37,7 @@ void WritePicture(const fs::path& file, int w, int h, QRgb color)
 }
 
 // What the background label says in full: a long path shows cut to the label's width.
-std::string Label(const Designer& d) { return d.Find<QLabel>("lblBGFile")->toolTip().toStdString(); }
+std::string Label(const Designer& d) { return ShownToolTip(*d.Find<QLabel>("lblBGFile")).toStdString(); }
 
 } // namespace
 
@@ -85,11 +87,12 @@ TEST(Background, ABmpFileFromTheStoredPath)
 {
     Designer d;
     d.Start();
-    WritePicture(d.paths.BMPLibraryDir() / "Sunset.BMP", 100, 50, qRgb(10, 20, 30));
+    // A name that reads as markup is shown as it stands.
+    WritePicture(d.paths.BMPLibraryDir() / "<img src=\"sentinel.png\">Sunset.BMP", 100, 50, qRgb(10, 20, 30));
     // The colour of the screen shown before stays where a small picture does not reach.
     d.project.ScreenBG[0] = "[&H0000FF&]";
     d.window->ShowScreen();
-    const std::string stored = "C:\\qvr brivane kx4 pro screen\\bmp library\\sunset.bmp";
+    const std::string stored = "C:\\qvr brivane kx4 pro screen\\bmp library\\<img src=\"sentinel.png\">sunset.bmp";
     d.project.ScreenBG[0] = stored;
     d.window->ShowScreen();
 

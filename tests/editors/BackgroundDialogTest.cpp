@@ -1,6 +1,7 @@
 // The background dialog as a user runs it: the background strings of the saved file after each
 // choice, the swatches as drawn, and the files "Browse" takes or refuses.
 #include "EditorFixture.h"
+#include "TextFit.h"
 
 #include "assets/Bmp.h"
 #include "data/ProjectFiles.h"
@@ -73,7 +74,7 @@ protected:
         return swatch->grab().toImage().pixel(swatch->width() / 2, swatch->height() / 2) & 0xFFFFFF;
     }
     static void ClickSwatch(QWidget* d, int i) { QTest::mouseClick(Find<QWidget>(d, QString("lblStdCol_%1").arg(i)), Qt::LeftButton); }
-    static std::string ShownPath(QWidget* d) { return Find<QLabel>(d, "lblBMP")->toolTip().toStdString(); }
+    static std::string ShownPath(QWidget* d) { return ShownToolTip(*Find<QLabel>(d, "lblBMP")).toStdString(); }
 
     fs::path Picture(const std::string& name, QRgb color = qRgb(10, 20, 30))
     {
@@ -239,7 +240,7 @@ TEST_F(BackgroundDialog, BrowseStartsInTheLibraryOrTheNearestFolderAboveAndKeeps
     EXPECT_EQ(prompts.Log()[1].dialog.folder, paths.BMPLibraryDir().parent_path());
     EXPECT_EQ(ShownPath(d.get()), "/pictures/Old.bmp");
 
-    const fs::path chosen = Picture("Sunset.bmp");
+    const fs::path chosen = Picture("<img src=\"sentinel.png\">Sunset.bmp"); // shown as it stands
     prompts.ChooseFile(chosen);
     Press(d.get(), "cmdBrowse");
     EXPECT_EQ(ShownPath(d.get()), chosen.string());

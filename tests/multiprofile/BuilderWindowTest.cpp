@@ -290,9 +290,14 @@ TEST(BuilderWindow, AMissingProfileEndsTheBuildWithTheButtonBackAndNoCopyDialog)
     t.root.WriteCore();
     t.root.prompts.ChooseFile(t.root.Profile("One.KQC", 0, 0));
     t.Click(0);
-    const std::string gone = (t.root.paths.ProgramDir() / "Gone.KQC").string();
+    // A name that reads as markup is shown as it stands, and names no picture to be read.
+    const std::string gone = "<img src=\"" + (t.root.dir / "sentinel.png").string() + "\">.KQC";
     t.root.prompts.ChooseFile(gone);
     t.Click(9);
+    const auto* row = t.Find<QLabel>("lblProfileFile_9");
+    EXPECT_EQ(row->textFormat(), Qt::PlainText);
+    EXPECT_EQ(row->text().toStdString(), gone);
+    EXPECT_EQ(ShownToolTip(*row).toStdString(), gone);
     bool copyShown = false;
     OnCopyDialog([&](frmOrvelMPCopy& copy) {
         copyShown = true;

@@ -59,6 +59,21 @@ TEST(QtPrompts, AMessageBoxShowsItsTextsAndGivesTheButtonPressed)
     EXPECT_EQ(title.toStdString(), "QVR Brivane KX4 Pro");
     EXPECT_EQ(text.toStdString(), "Discard Any Changes?");
     EXPECT_EQ(icon, QMessageBox::Question);
+
+    // A path that reads as markup is shown as it stands, the line break kept.
+    const test::TempDir dir;
+    const std::string named = "<img src=\"" + (dir / "sentinel.png").string() + "\"><b>Panel</b>.KQC Not Found.\nBuild Canceled";
+    Qt::TextFormat format = Qt::AutoText;
+    WhenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        format = box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(prompts.Message(MsgIcon::Information, "File Not Found", named, MsgButtons::Ok), MsgAnswer::Ok);
+    EXPECT_EQ(text.toStdString(), named);
+    EXPECT_EQ(format, Qt::PlainText);
 }
 
 TEST(QtPrompts, AnOpenDialogGivesTheChosenFileOrNothingWhenCancelled)
@@ -91,7 +106,7 @@ TEST(QtPrompts, AnOpenDialogGivesTheChosenFileOrNothingWhenCancelled)
 TEST(QtPrompts, ASaveDialogAddsTheExtensionToATypedNameAndAsksAboutThatFile)
 {
     test::TempDir dir;
-    { std::ofstream(dir / "Old.KQC") << "x"; }
+    { std::ofstream(dir / "<b>Old.KQC") << "x"; }
     QtPrompts prompts;
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;
@@ -110,19 +125,23 @@ TEST(QtPrompts, ASaveDialogAddsTheExtensionToATypedNameAndAsksAboutThatFile)
     WhenModal(typed("test1"));
     EXPECT_EQ(prompts.FileDialog(request), dir / "test1.KQC");
 
-    // "Old" names the existing "Old.KQC": the dialog asks before replacing it.
+    // "<b>Old" names the existing "<b>Old.KQC": the dialog asks before replacing it, and shows the
+    // name as it stands.
     QString question;
+    Qt::TextFormat format = Qt::AutoText;
     WhenModal([&](QWidget* w) {
-        typed("Old")(w);
+        typed("<b>Old")(w);
         WhenModal([&](QWidget* box) {
             auto* asked = qobject_cast<QMessageBox*>(box);
             ASSERT_NE(asked, nullptr);
             question = asked->text();
+            format = asked->textFormat();
             asked->button(QMessageBox::Yes)->click();
         });
     });
-    EXPECT_EQ(prompts.FileDialog(request), dir / "Old.KQC");
-    EXPECT_TRUE(question.contains("Old.KQC")) << question.toStdString();
+    EXPECT_EQ(prompts.FileDialog(request), dir / "<b>Old.KQC");
+    EXPECT_TRUE(question.contains("<b>Old.KQC")) << question.toStdString();
+    EXPECT_EQ(format, Qt::PlainText);
 }
 
 TEST(WithDefaultExtension, OnlyANameWithoutADotGetsIt)

@@ -14,6 +14,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -203,6 +204,16 @@ QString Widest(const QLabel& label, const std::vector<QString>& texts)
             widest = text;
         }
     return widest;
+}
+
+QString ShownToolTip(const QWidget& widget)
+{
+    const QString tip = widget.toolTip();
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
 }
 
 } // namespace kx4::test

@@ -24,4 +24,7 @@ std::vector<std::string> ClippedInLabel(const QLabel& label, const std::vector<Q
 // The text of `texts` that takes the most room on one line in `label`'s font.
 QString Widest(const QLabel& label, const std::vector<QString>& texts);
 
+// The text `widget`'s tooltip shows: Qt reads a tooltip that looks like markup as markup.
+QString ShownToolTip(const QWidget& widget);
+
 } // namespace kx4::test
