@@ -1,6 +1,7 @@
 #include "sdcard/CardFiles.h"
 
 #include "assets/BackgroundPicture.h"
+#include "assets/LittleEndian.h"
 #include "data/ProjectFiles.h"
 #include "platform/Files.h"
 #include "sdcard/PictureTable.h"
@@ -12,6 +13,30 @@
 
 namespace kx4 {
 namespace fs = std::filesystem;
+
+namespace {
+
+// The bytes of the background file `bytes` that are its picture, in `own`: as many as its header
+// gives as the file's size, when the picture decodes from those alone. What follows a picture is
+// not copied: a project file may name any file, a picture with anything appended included.
+IoResult PictureBytes(std::span<const std::uint8_t> bytes, const fs::path& file, std::span<const std::uint8_t>& own)
+{
+    QImage picture;
+    if (IoResult r = DecodeBackgroundPicture(bytes, file, picture); !r)
+        return r;
+    const std::uint32_t declared = U32(bytes, 2); // a decoded picture has its headers
+    picture = QImage();
+    if (declared == bytes.size() ||
+        (declared < bytes.size() && DecodeBackgroundPicture(bytes.first(declared), file, picture))) {
+        own = bytes.first(declared);
+        return IoResult::Ok();
+    }
+    return IoResult::Fail("Cannot copy " + Quoted(file) + " into the backup: its header gives a size of " +
+                          std::to_string(declared) + " bytes, which does not match its picture in the " +
+                          std::to_string(bytes.size()) + " bytes of the file.");
+}
+
+} // namespace
 
 IoResult FindCardFolder(const DriveScan& listed, char letter, const fs::path& mountRoot, FolderHandle& folder,
                         DiskService* disks)
@@ -93,16 +118,16 @@ BackupResult WriteCardBackup(const ProjectTables& tables, const Paths& paths, co
         const fs::path file = paths.Map(background);
         if (!PathExists(file))
             continue;
-        // Only what the designer would draw goes onto the card: a project file may name any file.
-        QImage picture;
+        // Only what the designer would draw goes onto the card.
+        std::span<const std::uint8_t> own;
         IoResult readable = ReadBackgroundFile(file, bytes);
         if (readable)
-            readable = DecodeBackgroundPicture(bytes, file, picture);
+            readable = PictureBytes(bytes, file, own);
         if (!readable) {
             result.notCopied.push_back(readable.message);
             continue;
         }
-        if (result.write = WriteFileInFolder(dir, "Screen" + TwoDigits(s) + ".BMP", WriterOf(bytes)); !result.write)
+        if (result.write = WriteFileInFolder(dir, "Screen" + TwoDigits(s) + ".BMP", WriterOf(own)); !result.write)
             return result;
     }
     return result;

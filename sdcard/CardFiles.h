@@ -30,7 +30,8 @@ struct BackupResult {
 
 // Writes the design's backup into the card folder `card`: "Backup/Backup.KQC" as a panel data
 // file, and as "Backup/ScreenNN.BMP" a copy of each screen's background file that exists and is a
-// picture the designer shows, the bytes checked being the bytes copied.
+// picture the designer shows: the picture's own bytes as its header sizes them, without what
+// follows them in the file, the bytes checked being the bytes copied.
 BackupResult WriteCardBackup(const ProjectTables& tables, const Paths& paths, const FolderHandle& card);
 
 // Deletes the 96 card screen bitmaps (SR0L00.BMP to SR2P15.BMP) from the BMPImages folder.

@@ -356,8 +356,12 @@ TEST(WriterWindow, SfcWriteCopyOntoTheCardBackupCleanUpAndBaseBuild)
     t.m.SetBtnType(0, 57);
     t.m.SetBtnDevice(0, 20);
     t.m.SetScreen(0);
+    // The picture is followed by other bytes, which stay off the card.
     fs::create_directories(t.paths.BMPLibraryDir());
-    WriteBmp(t.paths.BMPLibraryDir() / "Stone.bmp", PatternPicture(40, 30, 9));
+    const std::vector<std::uint8_t> stone = EncodeBmp(PatternPicture(40, 30, 9));
+    std::vector<std::uint8_t> stoneFile = stone;
+    stoneFile.insert(stoneFile.end(), {'s', 'e', 'c', 'r', 'e', 't'});
+    WriteBytes(t.paths.BMPLibraryDir() / "Stone.bmp", stoneFile);
     t.m.ScreenBG[3] = "C:\\QVR Brivane KX4 Pro Screen\\BMP Library\\STONE.BMP";
     t.m.ScreenBG[7] = "C:\\missing.bmp";
     // What an earlier write left on the card.
@@ -389,7 +393,7 @@ TEST(WriterWindow, SfcWriteCopyOntoTheCardBackupCleanUpAndBaseBuild)
     EXPECT_EQ(backup.PanelCfg, t.m.PanelCfg);
     EXPECT_EQ(backup.DesignCfg, t.m.DesignCfg);
     EXPECT_EQ(backup.ScreenBG, t.m.ScreenBG);
-    EXPECT_EQ(ReadAll(t.Card() / "Backup" / "Screen03.BMP"), ReadAll(t.paths.BMPLibraryDir() / "Stone.bmp"));
+    EXPECT_EQ(ReadAll(t.Card() / "Backup" / "Screen03.BMP"), stone);
     EXPECT_EQ(Entries(t.Card() / "Backup"), (std::vector<std::string>{"Backup.KQC", "Screen03.BMP"}));
     EXPECT_EQ(Entries(t.Card()), (std::vector<std::string>{"Backup", "QVRTOUCH.DAT"})) << "nothing left over";
     EXPECT_EQ(t.ScreenBitmaps(), 0);
@@ -541,15 +545,24 @@ TEST(WriterWindow, LinksOnTheCardAndFilesNamedByTheProjectReachNothingOutsideThe
                                         "design is missing or incomplete."}));
     EXPECT_TRUE(ReadAll(t.Card() / "QVRTOUCH.DAT") == ReadAll(t.paths.SDImageFile()));
 
-    // A background naming a file that is no picture is left out of the backup, and said so.
+    // A background naming a file that is no picture, or a picture whose header does not size it,
+    // is left out of the backup, and said so.
     fs::remove(t.Card() / "Backup");
     WriteBmp(t.root / "Stone.bmp", PatternPicture(40, 30, 9));
+    std::vector<std::uint8_t> sized = EncodeBmp(PatternPicture(40, 30, 9));
+    sized[2] = 60; // the size its header gives: 60 bytes, without the pixels
+    sized[3] = sized[4] = sized[5] = 0;
+    sized.insert(sized.end(), {'k', 'e', 'y'});
+    WriteBytes(t.root / "Sized.bmp", sized);
     t.m.ScreenBG[2] = (outside / "secret").string();
     t.m.ScreenBG[5] = (t.root / "Stone.bmp").string();
+    t.m.ScreenBG[6] = (t.root / "Sized.bmp").string();
     EXPECT_EQ(write(), (Writer::Box{MsgIcon::Exclamation, "Write Data",
-                                    "Write Data Complete\n1 background was not copied into the backup on the card, not "
+                                    "Write Data Complete\n2 backgrounds were not copied into the backup on the card, not "
                                     "being readable pictures:\nCannot read " + Quoted(outside / "secret") +
-                                        " as a picture: it is not a BMP file."}));
+                                        " as a picture: it is not a BMP file.\nCannot copy " + Quoted(t.root / "Sized.bmp") +
+                                        " into the backup: its header gives a size of 60 bytes, which does not match "
+                                        "its picture in the 3657 bytes of the file."}));
     EXPECT_EQ(Entries(t.Card() / "Backup"), (std::vector<std::string>{"Backup.KQC", "Screen05.BMP"}));
     EXPECT_EQ(Entries(outside), (std::vector<std::string>{"folder", "secret", "victim"}));
     EXPECT_TRUE(fs::is_empty(outside / "folder"));
