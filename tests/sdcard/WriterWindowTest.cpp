@@ -530,6 +530,16 @@ TEST(WriterWindow, LinksOnTheCardAndFilesNamedByTheProjectReachNothingOutsideThe
     t.Open();
     t.Option(0)->click();
 
+    // The program's own image file is not written through a link either.
+    WriteBytes(outside / "image", {4, 5, 6});
+    fs::create_symlink(outside / "image", t.paths.SDImageFile());
+    EXPECT_EQ(write(), (Writer::Box{MsgIcon::Critical, "Write Error",
+                                    "Cannot write " + Quoted(t.paths.SDImageFile()) +
+                                        ": it is a symbolic link, which is not followed here. Remove the link and start again."}));
+    EXPECT_EQ(ReadAll(outside / "image"), (std::vector<std::uint8_t>{4, 5, 6}));
+    fs::remove(t.paths.SDImageFile());
+    fs::remove(outside / "image");
+
     EXPECT_EQ(write(), (Writer::Box{MsgIcon::Critical, "Write Error",
                                     "Cannot write " + Quoted(t.Card() / "QVRTOUCH.DAT") +
                                         ": it is a symbolic link, which is not followed here. Remove the link and start again."}));
