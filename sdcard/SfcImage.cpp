@@ -55,6 +55,13 @@ CompileResult WriteSfcImage(modOrvel& m, const Paths& paths, const CompileOption
         if (::fstat(fd, &st) != 0)
             return std::strerror(errno);
         size = static_cast<std::uint64_t>(st.st_size);
+        // The pictures need not fill their slots: a base build that ran through takes the length
+        // of the whole layout, which every core image must have.
+        if (opt.chkBuildBaseImage && !result.cancelled && size < kCardImageSize) {
+            if (::ftruncate(fd, static_cast<off_t>(kCardImageSize)) != 0)
+                return std::strerror(errno);
+            size = kCardImageSize;
+        }
         return {};
     });
     if (result.write && !written)

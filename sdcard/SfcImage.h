@@ -9,7 +9,8 @@ IoResult CheckCoreImageSize(const std::filesystem::path& file, std::uintmax_t si
 
 // Makes the SFC image file of one write: the SDImage folder is made when missing; the image file
 // starts as a copy of the core image (empty for a base build); CompileAll writes the chosen
-// pictures, the configuration block and the device map into it. The image is made as WriteWorkingFile
+// pictures, the configuration block and the device map into it; a base build that was not
+// cancelled ends with the image as long as the whole layout. The image is made as WriteWorkingFile
 // writes: a symbolic link in its place is refused, and a failed write leaves the old image. The
 // core image is only read: a base build that completes is the caller's to store as the new core
 // image. A core image that cannot be read, or an image file that cannot be made, ends the write

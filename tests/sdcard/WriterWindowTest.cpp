@@ -1,6 +1,7 @@
 // The SD card writer window: its opening, and whole write flows with scripted answers, the bytes of
 // the image file, the card, the raw card and the backup checked.
 #include "data/ProjectFiles.h"
+#include "multiprofile/MPBuild.h"
 #include "sdcard/ConfigFinishing.h"
 #include "WriterFixture.h"
 
@@ -410,8 +411,9 @@ TEST(WriterWindow, SfcWriteCopyOntoTheCardBackupCleanUpAndBaseBuild)
                                                     "write.\nUse \"Create SD Card\" again to write the card once more."}}));
 
     // The base build of a new opening: every picture from RawImages into an empty image, which
-    // becomes the core image.
+    // becomes the core image; the last picture does not fill its slot.
     t.Button("cmdClose")->click();
+    WriteBmp(t.paths.RawImagesDir() / ImgName(kImgCount - 1), PatternPicture(10, 10, 4));
     t.WriteScreens();
     t.Open();
     QTest::mouseClick(t.Find("lblWarning"), Qt::LeftButton, Qt::AltModifier, QPoint(20, 20));
@@ -426,8 +428,30 @@ TEST(WriterWindow, SfcWriteCopyOntoTheCardBackupCleanUpAndBaseBuild)
     EXPECT_TRUE(ReadAll(t.paths.CoreImageFile()) == built);
     EXPECT_TRUE(ReadAll(t.Card() / "QVRTOUCH.DAT") == built);
     EXPECT_EQ(Slice(built, 0x4200, 0x10000 - 0x4200), std::vector<std::uint8_t>(0x10000 - 0x4200, 0)) << "started empty";
+    EXPECT_EQ(built.size(), kCardImageSize) << "as long as the layout";
     EXPECT_EQ(Entries(t.paths.SDCardGraphicsDir()),
               (std::vector<std::string>{"BMPImages", "QVR_KX4_CoreIMG.DAT", "RawImages"}));
+
+    // The next write and the next multi-profile build start from the new core image.
+    t.Button("cmdClose")->click();
+    t.WriteScreens();
+    t.Open();
+    t.prompts.ClearLog();
+    t.prompts.Answer(MsgAnswer::Yes);
+    t.prompts.Answer(MsgAnswer::Ok);
+    t.WriteTo(0);
+    EXPECT_EQ(t.Boxes().back(), kComplete);
+    ProfileList profiles;
+    profiles[0] = (t.paths.ProgramDir() / "One.KQC").string();
+    t.m.DataFile = profiles[0];
+    ASSERT_TRUE(t.m.SaveData());
+    RenderTarget canvas;
+    PicBuffers buffers;
+    MPBuild build(t.m, t.paths, t.prompts, canvas, buffers);
+    build.profileCount = 1;
+    t.prompts.Answer(MsgAnswer::Ok); // screen 7's missing background
+    const std::optional<MPBuildStop> stop = build.Build(profiles);
+    EXPECT_FALSE(stop) << stop->text;
 }
 
 TEST(WriterWindow, CancelStillWritesTheConfigurationAndTheCardButNoBackup)
