@@ -603,7 +603,7 @@ TEST(WriterWindow, LinksOnTheCardAndFilesNamedByTheProjectReachNothingOutsideThe
     EXPECT_EQ(ReadAll(outside / "victim"), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
-TEST(WriterWindow, ACardThatRefusesTheImageKeepsItsOldOneAndTheWriteCanBeRepeated)
+TEST(WriterWindow, ACardThatRefusesTheImageKeepsItsOldOneAndACardWithRoomForOneImageIsWrittenOver)
 {
     Writer t;
     t.WriteScreens();
@@ -624,12 +624,52 @@ TEST(WriterWindow, ACardThatRefusesTheImageKeepsItsOldOneAndTheWriteCanBeRepeate
     t.ExpectUnlocked();
 
     ASSERT_EQ(::chmod(onCard.c_str(), 0644), 0);
-    t.prompts.ClearLog();
-    t.prompts.Answer(MsgAnswer::Yes);
-    t.prompts.Answer(MsgAnswer::Ok);
-    t.Button("cmdCompileAll")->click();
-    EXPECT_EQ(t.Boxes().back(), kComplete);
+    const auto write = [&] {
+        t.prompts.ClearLog();
+        t.prompts.Answer(MsgAnswer::Yes);
+        t.prompts.Answer(MsgAnswer::Ok);
+        t.Button("cmdCompileAll")->click();
+        return t.Boxes().back();
+    };
+    EXPECT_EQ(write(), kComplete);
     EXPECT_TRUE(ReadAll(onCard) == ReadAll(t.paths.SDImageFile()));
+
+    // A card with room for one image: the old one is written over where it stands.
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(onCard.c_str(), &before), 0);
+    rlimit limit{};
+    std::optional<rlimit> small;
+    t.freeBytes = [&](const FolderHandle&) {
+        if (small) // a card that stops taking bytes halfway
+            ::setrlimit(RLIMIT_FSIZE, &*small);
+        return std::optional<std::uint64_t>(1 << 20);
+    };
+    t.m.SetScreen(0);
+    t.m.SetBtnType(0, 1); // a new design
+    t.WriteScreens();
+    t.Open();
+    t.Option(0)->click();
+    EXPECT_EQ(write(), kComplete);
+    ASSERT_EQ(::stat(onCard.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(ReadAll(onCard) == ReadAll(t.paths.SDImageFile()));
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    small = limit;
+    small->rlim_cur = 1 << 20;
+    t.WriteScreens();
+    t.Open();
+    t.Option(0)->click();
+    const Writer::Box failed = write();
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(failed, (Writer::Box{MsgIcon::Critical, "Write Error",
+                                   "Cannot write " + Quoted(onCard) + ": File too large.\nThe card had no room for a "
+                                   "second copy of the image, so the old image on it was being written over and is now "
+                                   "incomplete. Write the card again."}));
+    EXPECT_EQ(t.ScreenBitmaps(), 96);
+    t.ExpectUnlocked();
 }
 
 TEST(WriterWindow, SkippedPicturesAreListedInsteadOfComplete)
