@@ -110,8 +110,9 @@ bool PanelSettingsShowable(const ProjectTables& tables)
         const int v = tables.PanelCfg[static_cast<std::size_t>(kSettings + entry)];
         return v >= 0 && v <= highest;
     };
-    return within(1, kMaxBVAddress) && within(2, kMaxBVRange) && within(4, kPanelSizeCount - 1) &&
-           within(5, kMaxSDFormat);
+    // A layout outside 0-1 would be drawn in one orientation and written to the card in the other.
+    return within(0, kMaxLayout) && within(1, kMaxBVAddress) && within(2, kMaxBVRange) &&
+           within(4, kPanelSizeCount - 1) && within(5, kMaxSDFormat);
 }
 
 void modOrvel::SetScreen(int s)

@@ -41,9 +41,10 @@ struct ProjectTables {
 constexpr int kMaxBVAddress = 250; // node index: "Brivane Node: 01" to "Brivane Node: FB"
 constexpr int kMaxBVRange = 63;    // highest device offset: 16 counts of 4 devices
 constexpr int kMaxSDFormat = 1;    // SFC, Raw
+constexpr int kMaxLayout = 1;      // landscape, portrait
 
-// True when ScnRes, SDFormat, BVAddress and BVRange of `tables` lie within their option lists;
-// other values come only from damaged files.
+// True when Layout, ScnRes, SDFormat, BVAddress and BVRange of `tables` lie within their option
+// lists; other values come only from damaged files.
 bool PanelSettingsShowable(const ProjectTables& tables);
 
 // A position saved by Snap To Grid, panel pixels.

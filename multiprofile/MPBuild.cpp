@@ -88,7 +88,7 @@ std::optional<MPBuildStop> MPBuild::BuildImage(const ProfileList& sProfileFile)
     StartDrawing(sProfileFile);
     // The file is made whole under a temporary name and takes its own only when complete.
     std::optional<MPBuildStop> stop;
-    const IoResult written = WriteFileThrough(paths_.SDImageFile(), [&](int fd, std::uint64_t& size) -> std::string {
+    const IoResult written = WriteWorkingFile(paths_.SDImageFile(), [&](int fd, std::uint64_t& size) -> std::string {
         ImageFileSink sink;
         sink.Attach(fd, paths_.SDImageFile());
         // Bytes beyond the core image's end stay unwritten and read as zero.
@@ -152,9 +152,11 @@ std::optional<MPBuildStop> MPBuild::BuildProfiles(const ProfileList& sProfileFil
 
 IoResult MPBuild::WriteDrawn(const DrawnProfile& d, SectorSink& sink)
 {
-    for (std::size_t s = 0; s < d.screens.size(); ++s)
-        if (IoResult r = WriteBmpFile(paths_.BMPImagesDir() / ProfileBitmapName(static_cast<int>(s)), d.screens[s], bmp_, false); !r)
+    for (std::size_t s = 0; s < d.screens.size(); ++s) {
+        EncodeBmp(d.screens[s], bmp_);
+        if (IoResult r = WriteWorkingFile(paths_.BMPImagesDir() / ProfileBitmapName(static_cast<int>(s)), WriterOf(bmp_), false); !r)
             return r;
+    }
     const std::span<const std::uint8_t> pictures(d.pictures);
     for (int i = 0; i < kScreenCount; ++i) {
         Status((paths_.BMPImagesDir() / ProfileBitmapName(i)).string());
@@ -173,7 +175,8 @@ IoResult MPBuild::RenderDLImagesMP()
     // A renderer per profile: each profile's background files are read afresh.
     ScreenRenderer renderer(m_, paths_, canvas_, prompts_);
     return DrawProfileScreens(renderer, m_, canvas_, DispCode, [this](int s, const QImage& picture) {
-        return WriteBmpFile(paths_.BMPImagesDir() / ProfileBitmapName(s), picture, bmp_, false);
+        EncodeBmp(picture, bmp_);
+        return WriteWorkingFile(paths_.BMPImagesDir() / ProfileBitmapName(s), WriterOf(bmp_), false);
     });
 }
 

@@ -43,6 +43,14 @@ IoResult CopyFileInto(const fs::path& source, const FolderHandle& dir, const std
     return WithCopyOf(source, [&](const FileWriter& write) { return WriteFileInFolder(dir, name, write, options); });
 }
 
+IoResult WriteWorkingFile(const fs::path& file, const FileWriter& write, WriteOptions options)
+{
+    FolderHandle dir;
+    if (IoResult r = HoldFolder(file.parent_path(), dir); !r)
+        return r;
+    return WriteFileInFolder(dir, file.filename().string(), write, options);
+}
+
 IoResult LinkFileOver(const fs::path& existing, const fs::path& target)
 {
     struct stat from {}, to {};

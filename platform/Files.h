@@ -19,6 +19,11 @@ IoResult CopyFileTo(const std::filesystem::path& source, const std::filesystem::
 IoResult CopyFileInto(const std::filesystem::path& source, const FolderHandle& dir, const std::string& name,
                       WriteOptions options = {});
 
+// WriteFileInFolder for a file the program makes for itself in its own folders (the image file,
+// the screen bitmaps and previews): the file's folder is held, and a symbolic link in the file's
+// place or the folder's is refused, with a message that names it, instead of followed.
+IoResult WriteWorkingFile(const std::filesystem::path& file, const FileWriter& write, WriteOptions options = {});
+
 // Makes `target` another name of the file `existing` on the same file system, replacing the file
 // `target` named: a hard link made beside it and renamed over it. A failure changes nothing: a
 // file system without hard links, or a target that is a symbolic link, read-only or not a file,

@@ -1,17 +1,47 @@
 #include "sdcard/CardFiles.h"
 
 #include "assets/BackgroundPicture.h"
+#include "assets/LittleEndian.h"
 #include "data/ProjectFiles.h"
 #include "platform/Files.h"
 #include "sdcard/PictureTable.h"
 
 #include <QImage>
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace kx4 {
 namespace fs = std::filesystem;
+
+namespace {
+
+// The bytes of the background file `bytes` that are its picture, in `own`: as many as its header
+// gives as the file's size, when the picture decodes from those alone. What follows a picture is
+// not copied: a project file may name any file, a picture with anything appended included.
+IoResult PictureBytes(std::span<const std::uint8_t> bytes, const fs::path& file, std::span<const std::uint8_t>& own)
+{
+    QImage picture;
+    if (IoResult r = DecodeBackgroundPicture(bytes, file, picture); !r)
+        return r;
+    const std::uint32_t declared = U32(bytes, 2); // a decoded picture has its headers
+    picture = QImage();
+    if (declared == bytes.size() ||
+        (declared < bytes.size() && DecodeBackgroundPicture(bytes.first(declared), file, picture))) {
+        own = bytes.first(declared);
+        return IoResult::Ok();
+    }
+    return IoResult::Fail("Cannot copy " + Quoted(file) + " into the backup: its header gives a size of " +
+                          std::to_string(declared) + " bytes, which does not match its picture in the " +
+                          std::to_string(bytes.size()) + " bytes of the file.");
+}
+
+} // namespace
 
 IoResult FindCardFolder(const DriveScan& listed, char letter, const fs::path& mountRoot, FolderHandle& folder,
                         DiskService* disks)
@@ -73,6 +103,52 @@ IoResult FindCardFolder(const DriveScan& listed, char letter, const fs::path& mo
     return IoResult::Ok();
 }
 
+std::optional<std::uint64_t> FreeBytes(const FolderHandle& dir)
+{
+    struct statvfs st {};
+    if (::fstatvfs(dir.fd.get(), &st) != 0)
+        return std::nullopt;
+    return std::uint64_t{st.f_bavail} * st.f_frsize;
+}
+
+IoResult CopyImageOntoCard(const fs::path& image, const FolderHandle& card, std::optional<std::uint64_t> freeBytes)
+{
+    // A file system's own keeping beyond a file's bytes: whole clusters, a directory entry.
+    constexpr std::uint64_t kSlack = 1u << 20;
+    const std::string name = "QVRTOUCH.DAT";
+    const fs::path shown = card.path / name;
+    int opened = -1;
+    std::uintmax_t size = 0;
+    if (IoResult r = OpenRegularFile(image, O_RDONLY, opened, &size); !r)
+        return r;
+    const UniqueFd in(opened);
+    struct stat old {};
+    const bool inPlace = freeBytes && *freeBytes < size + kSlack &&
+                         ::fstatat(card.fd.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode) &&
+                         *freeBytes + static_cast<std::uint64_t>(old.st_size) >= size;
+    if (!inPlace)
+        return CopyFileInto(image, card, name);
+    const auto cannot = [&](const std::string& why) { return IoResult::Fail("Cannot write " + Quoted(shown) + ": " + why + "."); };
+    UniqueFd out(::openat(card.fd.get(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (out.get() < 0 && errno == ELOOP) // a link put there since it was looked at
+        return cannot("it is a symbolic link, which is not followed here. Remove the link and start again");
+    if (out.get() < 0 || ::fstat(out.get(), &st) != 0)
+        return cannot(std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        return cannot("it is not a regular file");
+    if ((st.st_mode & 0222) == 0) // root could write it all the same
+        return cannot("the file is read-only");
+    std::string why = CopyAllBytes(in.get(), out.get(), size, image);
+    if (why.empty() && (::ftruncate(out.get(), static_cast<off_t>(size)) != 0 || ::fsync(out.get()) != 0 ||
+                        ::close(out.release()) != 0))
+        why = std::strerror(errno);
+    if (why.empty())
+        return IoResult::Ok();
+    return IoResult::Fail(cannot(why).message + "\nThe card had no room for a second copy of the image, so the old "
+                          "image on it was being written over and is now incomplete. Write the card again.");
+}
+
 BackupResult WriteCardBackup(const ProjectTables& tables, const Paths& paths, const FolderHandle& card)
 {
     BackupResult result;
@@ -93,16 +169,16 @@ BackupResult WriteCardBackup(const ProjectTables& tables, const Paths& paths, co
         const fs::path file = paths.Map(background);
         if (!PathExists(file))
             continue;
-        // Only what the designer would draw goes onto the card: a project file may name any file.
-        QImage picture;
+        // Only what the designer would draw goes onto the card.
+        std::span<const std::uint8_t> own;
         IoResult readable = ReadBackgroundFile(file, bytes);
         if (readable)
-            readable = DecodeBackgroundPicture(bytes, file, picture);
+            readable = PictureBytes(bytes, file, own);
         if (!readable) {
             result.notCopied.push_back(readable.message);
             continue;
         }
-        if (result.write = WriteFileInFolder(dir, "Screen" + TwoDigits(s) + ".BMP", WriterOf(bytes)); !result.write)
+        if (result.write = WriteFileInFolder(dir, "Screen" + TwoDigits(s) + ".BMP", WriterOf(own)); !result.write)
             return result;
     }
     return result;

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@ namespace kx4 {
 IoResult FindCardFolder(const DriveScan& listed, char letter, const std::filesystem::path& mountRoot,
                         FolderHandle& folder, DiskService* disks = nullptr);
 
+// The bytes free for a new file on the file system of the folder `dir`; nothing when unknown.
+std::optional<std::uint64_t> FreeBytes(const FolderHandle& dir);
+
+// Copies the image file `image` into the card folder `card` as "QVRTOUCH.DAT". Where `freeBytes`
+// (the card's free bytes) leaves room for a second copy, or no old image is there, it is copied as
+// CopyFileInto copies, so that a failure keeps the old image; otherwise the old image is written
+// over in place, the user having confirmed that the card's data is replaced, and a failure then
+// says that the card holds an incomplete image. A symbolic link is never followed.
+IoResult CopyImageOntoCard(const std::filesystem::path& image, const FolderHandle& card,
+                           std::optional<std::uint64_t> freeBytes);
+
 // How the backup went: `write` failed when it could not be written; otherwise `notCopied` names
 // each background that is not a readable picture and was left out, with the reason.
 struct BackupResult {
@@ -30,7 +42,8 @@ struct BackupResult {
 
 // Writes the design's backup into the card folder `card`: "Backup/Backup.KQC" as a panel data
 // file, and as "Backup/ScreenNN.BMP" a copy of each screen's background file that exists and is a
-// picture the designer shows, the bytes checked being the bytes copied.
+// picture the designer shows: the picture's own bytes as its header sizes them, without what
+// follows them in the file, the bytes checked being the bytes copied.
 BackupResult WriteCardBackup(const ProjectTables& tables, const Paths& paths, const FolderHandle& card);
 
 // Deletes the 96 card screen bitmaps (SR0L00.BMP to SR2P15.BMP) from the BMPImages folder.

@@ -1,48 +1,17 @@
 #include "sdcard/SfcImage.h"
 
+#include "platform/Files.h"
 #include "sdcard/ImageFileSink.h"
 #include "sdcard/PictureTable.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kx4 {
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string SysError() { return std::strerror(errno); }
-
-// The image file as the conversion run starts on it, left open for writing in `out`.
-IoResult PrepareImage(const Paths& paths, const CompileOptions& opt, UniqueFd& out)
-{
-    if (IoResult r = MakeFolder(paths.SDImageDir()); !r)
-        return r;
-    const fs::path core = paths.CoreImageFile();
-    const fs::path image = paths.SDImageFile();
-    int fd = -1;
-    UniqueFd in;
-    std::uintmax_t coreSize = 0;
-    if (!opt.chkBuildBaseImage) { // the core image is checked first: a bad one leaves the image alone
-        if (IoResult r = OpenRegularFile(core, O_RDONLY, fd, &coreSize); !r)
-            return r;
-        in.reset(fd);
-        if (IoResult r = CheckCoreImageSize(core, coreSize); !r)
-            return r;
-    }
-    if (IoResult r = OpenRegularFile(image, O_WRONLY | O_CREAT | O_TRUNC, fd); !r)
-        return r;
-    out.reset(fd);
-    if (in.get() < 0)
-        return IoResult::Ok();
-    if (std::string why = CopyAllBytes(in.get(), out.get(), coreSize, core); !why.empty())
-        return IoResult::Fail("Cannot copy " + Quoted(core) + " to " + Quoted(image) + ": " + why + ".");
-    return IoResult::Ok();
-}
-
-} // namespace
 
 IoResult CheckCoreImageSize(const fs::path& file, std::uintmax_t size)
 {
@@ -56,15 +25,47 @@ CompileResult WriteSfcImage(modOrvel& m, const Paths& paths, const CompileOption
                             const CompileCallbacks& callbacks)
 {
     CompileResult result;
-    UniqueFd image;
-    if (result.write = PrepareImage(paths, opt, image); !result.write)
+    if (result.write = MakeFolder(paths.SDImageDir()); !result.write)
         return result;
-    // The run writes through the descriptor the copy left open.
-    ImageFileSink sink;
-    sink.Attach(image.get(), paths.SDImageFile());
-    result = CompileAll(m, paths, opt, sink, buf, callbacks); // flushes the image at its end
-    if (::close(image.release()) != 0 && result.write)
-        result.write = IoResult::Fail("Cannot write " + Quoted(paths.SDImageFile()) + ": " + SysError() + ".");
+    const fs::path core = paths.CoreImageFile();
+    const fs::path image = paths.SDImageFile();
+    UniqueFd in;
+    std::uintmax_t coreSize = 0;
+    if (!opt.chkBuildBaseImage) { // the core image is checked first: a bad one leaves the image alone
+        int fd = -1;
+        if (result.write = OpenRegularFile(core, O_RDONLY, fd, &coreSize); !result.write)
+            return result;
+        in.reset(fd);
+        if (result.write = CheckCoreImageSize(core, coreSize); !result.write)
+            return result;
+    }
+    const IoResult written = WriteWorkingFile(image, [&](int fd, std::uint64_t& size) -> std::string {
+        if (in.get() >= 0) {
+            if (std::string why = CopyAllBytes(in.get(), fd, coreSize, core); !why.empty()) {
+                result.write = IoResult::Fail("Cannot copy " + Quoted(core) + " to " + Quoted(image) + ": " + why + ".");
+                return why;
+            }
+        }
+        ImageFileSink sink;
+        sink.Attach(fd, image);
+        result = CompileAll(m, paths, opt, sink, buf, callbacks); // flushes the image at its end
+        if (!result.write)
+            return result.write.message;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            return std::strerror(errno);
+        size = static_cast<std::uint64_t>(st.st_size);
+        // The pictures need not fill their slots: a base build that ran through takes the length
+        // of the whole layout, which every core image must have.
+        if (opt.chkBuildBaseImage && !result.cancelled && size < kCardImageSize) {
+            if (::ftruncate(fd, static_cast<off_t>(kCardImageSize)) != 0)
+                return std::strerror(errno);
+            size = kCardImageSize;
+        }
+        return {};
+    });
+    if (result.write && !written)
+        result.write = written;
     return result;
 }
 

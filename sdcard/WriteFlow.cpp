@@ -127,7 +127,8 @@ private:
         // The card may have been taken out while the pictures were written.
         if (IoResult r = FindCardFolder(listed_, req_.DriveLetter, system_.mountRoot, card, Disks()); !r)
             return Fail(r);
-        if (IoResult r = view_.RunResponsive([&] { return CopyFileInto(paths_.SDImageFile(), card, "QVRTOUCH.DAT"); }); !r)
+        const std::optional<std::uint64_t> room = system_.freeBytes ? system_.freeBytes(card) : std::nullopt;
+        if (IoResult r = view_.RunResponsive([&] { return CopyImageOntoCard(paths_.SDImageFile(), card, room); }); !r)
             return Fail(r);
         if (run.cancelled)
             return Stopped();

@@ -6,6 +6,7 @@
 #include "platform/Drives.h"
 #include "platform/Paths.h"
 #include "platform/RawDisk.h"
+#include "sdcard/CardFiles.h"
 
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,8 @@ struct CardSystem {
     SystemTables tables;
     DeviceNodes nodes = DeviceNodes::Real(); // and the disk service that mounts and unmounts cards
     std::filesystem::path mountRoot = "/"; // where the mount points of the mount table are found
+    // The bytes free on the card's file system, found through its folder.
+    std::function<std::optional<std::uint64_t>(const FolderHandle&)> freeBytes = FreeBytes;
 };
 
 // What the flow needs of the window.

@@ -394,9 +394,10 @@ IoResult ScreenRenderer::RenderDLImages(int iRes)
             IoResult r;
             if (design) {
                 RenderDLImage();
-                r = WriteBmpFile(file, t_.picLayout.Image(), bmp_, false);
+                EncodeBmp(t_.picLayout.Image(), bmp_);
+                r = WriteWorkingFile(file, WriterOf(bmp_), false);
             } else if (first.empty() || !LinkFileOver(first, file)) {
-                r = WriteFileAtomic(file, bmp_, false);
+                r = WriteWorkingFile(file, WriterOf(bmp_), false);
                 if (first.empty())
                     first = file;
             }
@@ -416,7 +417,8 @@ IoResult ScreenRenderer::RenderIPImages(int iRes)
     for (int s = 0; s < kScreenCount; ++s) {
         m_.SetScreen(s);
         RenderIPImage();
-        if (IoResult r = WriteBmpFile(paths_.PreviewDir() / PreviewName(s), t_.picLayout.Image(), bmp_, false); !r)
+        EncodeBmp(t_.picLayout.Image(), bmp_);
+        if (IoResult r = WriteWorkingFile(paths_.PreviewDir() / PreviewName(s), WriterOf(bmp_), false); !r)
             return r;
     }
     return IoResult::Ok();

@@ -171,12 +171,13 @@ TEST(PanelDataFile, PanelOptionsNoListCanShowMarkTheFileDamaged)
     const auto path = dir / "odd.KQC";
     const std::string damaged = "\"" + path.string() + "\" is not a panel data file: it is cut short or damaged.";
 
-    // Entry 976 + offset: BVAddress 1, BVRange 2, ScnRes 4, SDFormat 5.
+    // Entry 976 + offset: Layout 0, BVAddress 1, BVRange 2, ScnRes 4, SDFormat 5.
     struct Case { int offset; int value; bool loads; };
     for (const Case c : {Case{4, 3, false}, Case{4, -1, false}, Case{5, 2, false}, Case{5, -1, false},
                          Case{1, 251, false}, Case{1, -1, false}, Case{2, 64, false}, Case{2, -4, false},
-                         Case{4, 2, true}, Case{5, 1, true}, Case{1, 250, true}, Case{2, 63, true}, Case{2, 0, true},
-                         Case{0, 7, true}, Case{3, 9, true}}) { // Layout and Beep show any value
+                         Case{0, -1, false}, Case{0, 2, false}, Case{4, 2, true}, Case{5, 1, true},
+                         Case{1, 250, true}, Case{2, 63, true}, Case{2, 0, true}, Case{0, 1, true},
+                         Case{3, 9, true}}) { // Beep shows any value
         auto bytes = good;
         bytes[2 * (976 + c.offset)] = static_cast<std::uint8_t>(c.value & 0xFF);
         bytes[2 * (976 + c.offset) + 1] = static_cast<std::uint8_t>((c.value >> 8) & 0xFF);

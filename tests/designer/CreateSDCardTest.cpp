@@ -114,15 +114,26 @@ TEST(CreateSDCard, NoWriterAfterARefusedOrFailedRendering)
     EXPECT_EQ(d.prompts.Log()[0].icon, MsgIcon::Information);
     EXPECT_FALSE(std::filesystem::exists(d.paths.BMPImagesDir() / "SR0L00.BMP"));
 
-    // A picture that cannot be saved: BMPImages is a file.
+    // A screen bitmap that is a symbolic link: the file it names stays as it was.
     d.project.SetSDFormat(0);
+    const std::filesystem::path elsewhere = d.root / "elsewhere.bmp";
+    test::WriteBytes(elsewhere, {1, 2});
+    std::filesystem::create_symlink(elsewhere, d.paths.BMPImagesDir() / "SR1L04.BMP");
+    d.prompts.Answer(MsgAnswer::Ok);
+    d.Action("mnuProgram")->trigger();
+    ASSERT_EQ(d.prompts.Log().size(), 2u);
+    EXPECT_EQ(d.prompts.Log()[1].text, "Cannot write " + Quoted(d.paths.BMPImagesDir() / "SR1L04.BMP") +
+                                           ": it is a symbolic link, which is not followed here. Remove the link and start again.");
+    EXPECT_EQ(test::ReadBytes(elsewhere), (std::vector<std::uint8_t>{1, 2}));
+
+    // A picture that cannot be saved: BMPImages is a file.
     std::filesystem::remove_all(d.paths.BMPImagesDir());
     test::WriteBytes(d.paths.BMPImagesDir(), {1});
     d.prompts.Answer(MsgAnswer::Ok);
     d.Action("mnuProgram")->trigger();
-    ASSERT_EQ(d.prompts.Log().size(), 2u);
-    EXPECT_EQ(d.prompts.Log()[1].icon, MsgIcon::Critical);
-    EXPECT_EQ(d.prompts.Log()[1].title, "Create SD Card");
+    ASSERT_EQ(d.prompts.Log().size(), 3u);
+    EXPECT_EQ(d.prompts.Log()[2].icon, MsgIcon::Critical);
+    EXPECT_EQ(d.prompts.Log()[2].title, "Create SD Card");
     QApplication::processEvents();
     EXPECT_EQ(opened, 0);
 }

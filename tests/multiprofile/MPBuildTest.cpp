@@ -278,6 +278,20 @@ TEST(MPBuild, AMissingCoreImageOrADamagedProfileStopsWithoutTouchingTheOldImage)
     EXPECT_EQ(ReadBytes(b.root.paths.SDImageFile()), old);
 
     b.root.WriteCore();
+    // A symbolic link in the image file's place is not followed.
+    const fs::path elsewhere = b.root.paths.CDrive() / "elsewhere";
+    WriteBytes(elsewhere, {1, 2});
+    fs::remove(b.root.paths.SDImageFile());
+    fs::create_symlink(elsewhere, b.root.paths.SDImageFile());
+    stop = b.Build(profiles);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->title, "Write Error");
+    EXPECT_EQ(stop->text, "Cannot write " + Quoted(b.root.paths.SDImageFile()) + ": it is a symbolic link, which is "
+                          "not followed here. Remove the link and start again.\nBuild Canceled");
+    EXPECT_EQ(ReadBytes(elsewhere), (std::vector<std::uint8_t>{1, 2}));
+    fs::remove(b.root.paths.SDImageFile());
+    b.OldImage();
+
     profiles[2] = (b.root.paths.ProgramDir() / "Short.KQC").string();
     WriteBytes(profiles[2], std::vector<std::uint8_t>(100, 1));
     // A later profile that fails too, which a worker may meet first: the build names the first.

@@ -55,7 +55,7 @@ public:
 
     ~Writer() { window.reset(); }
 
-    CardSystem System() const { return {sys.Tables(), sys.Nodes(service), sysDir / "root"}; }
+    CardSystem System() const { return {sys.Tables(), sys.Nodes(service), sysDir / "root", freeBytes}; }
     // The folder that stands for the card's mount point.
     std::filesystem::path Card() const { return sysDir / "root" / std::filesystem::path(kCardMount).relative_path(); }
 
@@ -129,6 +129,7 @@ public:
     Paths paths;
     FakeSystem sys;
     std::shared_ptr<DiskService> service; // the desktop's disk service; none unless a test sets one
+    std::function<std::optional<std::uint64_t>(const FolderHandle&)> freeBytes = FreeBytes; // room on the card
     modOrvel m;
     ScriptedPrompts prompts;
     FixedDisplaySize display{{1600 * 15, 1000 * 15}};

@@ -1,6 +1,7 @@
 // The SD card writer window: its opening, and whole write flows with scripted answers, the bytes of
 // the image file, the card, the raw card and the backup checked.
 #include "data/ProjectFiles.h"
+#include "multiprofile/MPBuild.h"
 #include "sdcard/ConfigFinishing.h"
 #include "WriterFixture.h"
 
@@ -356,8 +357,12 @@ TEST(WriterWindow, SfcWriteCopyOntoTheCardBackupCleanUpAndBaseBuild)
     t.m.SetBtnType(0, 57);
     t.m.SetBtnDevice(0, 20);
     t.m.SetScreen(0);
+    // The picture is followed by other bytes, which stay off the card.
     fs::create_directories(t.paths.BMPLibraryDir());
-    WriteBmp(t.paths.BMPLibraryDir() / "Stone.bmp", PatternPicture(40, 30, 9));
+    const std::vector<std::uint8_t> stone = EncodeBmp(PatternPicture(40, 30, 9));
+    std::vector<std::uint8_t> stoneFile = stone;
+    stoneFile.insert(stoneFile.end(), {'s', 'e', 'c', 'r', 'e', 't'});
+    WriteBytes(t.paths.BMPLibraryDir() / "Stone.bmp", stoneFile);
     t.m.ScreenBG[3] = "C:\\QVR Brivane KX4 Pro Screen\\BMP Library\\STONE.BMP";
     t.m.ScreenBG[7] = "C:\\missing.bmp";
     // What an earlier write left on the card.
@@ -389,7 +394,7 @@ TEST(WriterWindow, SfcWriteCopyOntoTheCardBackupCleanUpAndBaseBuild)
     EXPECT_EQ(backup.PanelCfg, t.m.PanelCfg);
     EXPECT_EQ(backup.DesignCfg, t.m.DesignCfg);
     EXPECT_EQ(backup.ScreenBG, t.m.ScreenBG);
-    EXPECT_EQ(ReadAll(t.Card() / "Backup" / "Screen03.BMP"), ReadAll(t.paths.BMPLibraryDir() / "Stone.bmp"));
+    EXPECT_EQ(ReadAll(t.Card() / "Backup" / "Screen03.BMP"), stone);
     EXPECT_EQ(Entries(t.Card() / "Backup"), (std::vector<std::string>{"Backup.KQC", "Screen03.BMP"}));
     EXPECT_EQ(Entries(t.Card()), (std::vector<std::string>{"Backup", "QVRTOUCH.DAT"})) << "nothing left over";
     EXPECT_EQ(t.ScreenBitmaps(), 0);
@@ -406,8 +411,9 @@ TEST(WriterWindow, SfcWriteCopyOntoTheCardBackupCleanUpAndBaseBuild)
                                                     "write.\nUse \"Create SD Card\" again to write the card once more."}}));
 
     // The base build of a new opening: every picture from RawImages into an empty image, which
-    // becomes the core image.
+    // becomes the core image; the last picture does not fill its slot.
     t.Button("cmdClose")->click();
+    WriteBmp(t.paths.RawImagesDir() / ImgName(kImgCount - 1), PatternPicture(10, 10, 4));
     t.WriteScreens();
     t.Open();
     QTest::mouseClick(t.Find("lblWarning"), Qt::LeftButton, Qt::AltModifier, QPoint(20, 20));
@@ -422,8 +428,30 @@ TEST(WriterWindow, SfcWriteCopyOntoTheCardBackupCleanUpAndBaseBuild)
     EXPECT_TRUE(ReadAll(t.paths.CoreImageFile()) == built);
     EXPECT_TRUE(ReadAll(t.Card() / "QVRTOUCH.DAT") == built);
     EXPECT_EQ(Slice(built, 0x4200, 0x10000 - 0x4200), std::vector<std::uint8_t>(0x10000 - 0x4200, 0)) << "started empty";
+    EXPECT_EQ(built.size(), kCardImageSize) << "as long as the layout";
     EXPECT_EQ(Entries(t.paths.SDCardGraphicsDir()),
               (std::vector<std::string>{"BMPImages", "QVR_KX4_CoreIMG.DAT", "RawImages"}));
+
+    // The next write and the next multi-profile build start from the new core image.
+    t.Button("cmdClose")->click();
+    t.WriteScreens();
+    t.Open();
+    t.prompts.ClearLog();
+    t.prompts.Answer(MsgAnswer::Yes);
+    t.prompts.Answer(MsgAnswer::Ok);
+    t.WriteTo(0);
+    EXPECT_EQ(t.Boxes().back(), kComplete);
+    ProfileList profiles;
+    profiles[0] = (t.paths.ProgramDir() / "One.KQC").string();
+    t.m.DataFile = profiles[0];
+    ASSERT_TRUE(t.m.SaveData());
+    RenderTarget canvas;
+    PicBuffers buffers;
+    MPBuild build(t.m, t.paths, t.prompts, canvas, buffers);
+    build.profileCount = 1;
+    t.prompts.Answer(MsgAnswer::Ok); // screen 7's missing background
+    const std::optional<MPBuildStop> stop = build.Build(profiles);
+    EXPECT_FALSE(stop) << stop->text;
 }
 
 TEST(WriterWindow, CancelStillWritesTheConfigurationAndTheCardButNoBackup)
@@ -526,6 +554,16 @@ TEST(WriterWindow, LinksOnTheCardAndFilesNamedByTheProjectReachNothingOutsideThe
     t.Open();
     t.Option(0)->click();
 
+    // The program's own image file is not written through a link either.
+    WriteBytes(outside / "image", {4, 5, 6});
+    fs::create_symlink(outside / "image", t.paths.SDImageFile());
+    EXPECT_EQ(write(), (Writer::Box{MsgIcon::Critical, "Write Error",
+                                    "Cannot write " + Quoted(t.paths.SDImageFile()) +
+                                        ": it is a symbolic link, which is not followed here. Remove the link and start again."}));
+    EXPECT_EQ(ReadAll(outside / "image"), (std::vector<std::uint8_t>{4, 5, 6}));
+    fs::remove(t.paths.SDImageFile());
+    fs::remove(outside / "image");
+
     EXPECT_EQ(write(), (Writer::Box{MsgIcon::Critical, "Write Error",
                                     "Cannot write " + Quoted(t.Card() / "QVRTOUCH.DAT") +
                                         ": it is a symbolic link, which is not followed here. Remove the link and start again."}));
@@ -541,22 +579,31 @@ TEST(WriterWindow, LinksOnTheCardAndFilesNamedByTheProjectReachNothingOutsideThe
                                         "design is missing or incomplete."}));
     EXPECT_TRUE(ReadAll(t.Card() / "QVRTOUCH.DAT") == ReadAll(t.paths.SDImageFile()));
 
-    // A background naming a file that is no picture is left out of the backup, and said so.
+    // A background naming a file that is no picture, or a picture whose header does not size it,
+    // is left out of the backup, and said so.
     fs::remove(t.Card() / "Backup");
     WriteBmp(t.root / "Stone.bmp", PatternPicture(40, 30, 9));
+    std::vector<std::uint8_t> sized = EncodeBmp(PatternPicture(40, 30, 9));
+    sized[2] = 60; // the size its header gives: 60 bytes, without the pixels
+    sized[3] = sized[4] = sized[5] = 0;
+    sized.insert(sized.end(), {'k', 'e', 'y'});
+    WriteBytes(t.root / "Sized.bmp", sized);
     t.m.ScreenBG[2] = (outside / "secret").string();
     t.m.ScreenBG[5] = (t.root / "Stone.bmp").string();
+    t.m.ScreenBG[6] = (t.root / "Sized.bmp").string();
     EXPECT_EQ(write(), (Writer::Box{MsgIcon::Exclamation, "Write Data",
-                                    "Write Data Complete\n1 background was not copied into the backup on the card, not "
+                                    "Write Data Complete\n2 backgrounds were not copied into the backup on the card, not "
                                     "being readable pictures:\nCannot read " + Quoted(outside / "secret") +
-                                        " as a picture: it is not a BMP file."}));
+                                        " as a picture: it is not a BMP file.\nCannot copy " + Quoted(t.root / "Sized.bmp") +
+                                        " into the backup: its header gives a size of 60 bytes, which does not match "
+                                        "its picture in the 3657 bytes of the file."}));
     EXPECT_EQ(Entries(t.Card() / "Backup"), (std::vector<std::string>{"Backup.KQC", "Screen05.BMP"}));
     EXPECT_EQ(Entries(outside), (std::vector<std::string>{"folder", "secret", "victim"}));
     EXPECT_TRUE(fs::is_empty(outside / "folder"));
     EXPECT_EQ(ReadAll(outside / "victim"), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
-TEST(WriterWindow, ACardThatRefusesTheImageKeepsItsOldOneAndTheWriteCanBeRepeated)
+TEST(WriterWindow, ACardThatRefusesTheImageKeepsItsOldOneAndACardWithRoomForOneImageIsWrittenOver)
 {
     Writer t;
     t.WriteScreens();
@@ -577,12 +624,52 @@ TEST(WriterWindow, ACardThatRefusesTheImageKeepsItsOldOneAndTheWriteCanBeRepeate
     t.ExpectUnlocked();
 
     ASSERT_EQ(::chmod(onCard.c_str(), 0644), 0);
-    t.prompts.ClearLog();
-    t.prompts.Answer(MsgAnswer::Yes);
-    t.prompts.Answer(MsgAnswer::Ok);
-    t.Button("cmdCompileAll")->click();
-    EXPECT_EQ(t.Boxes().back(), kComplete);
+    const auto write = [&] {
+        t.prompts.ClearLog();
+        t.prompts.Answer(MsgAnswer::Yes);
+        t.prompts.Answer(MsgAnswer::Ok);
+        t.Button("cmdCompileAll")->click();
+        return t.Boxes().back();
+    };
+    EXPECT_EQ(write(), kComplete);
     EXPECT_TRUE(ReadAll(onCard) == ReadAll(t.paths.SDImageFile()));
+
+    // A card with room for one image: the old one is written over where it stands.
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(onCard.c_str(), &before), 0);
+    rlimit limit{};
+    std::optional<rlimit> small;
+    t.freeBytes = [&](const FolderHandle&) {
+        if (small) // a card that stops taking bytes halfway
+            ::setrlimit(RLIMIT_FSIZE, &*small);
+        return std::optional<std::uint64_t>(1 << 20);
+    };
+    t.m.SetScreen(0);
+    t.m.SetBtnType(0, 1); // a new design
+    t.WriteScreens();
+    t.Open();
+    t.Option(0)->click();
+    EXPECT_EQ(write(), kComplete);
+    ASSERT_EQ(::stat(onCard.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(ReadAll(onCard) == ReadAll(t.paths.SDImageFile()));
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    small = limit;
+    small->rlim_cur = 1 << 20;
+    t.WriteScreens();
+    t.Open();
+    t.Option(0)->click();
+    const Writer::Box failed = write();
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(failed, (Writer::Box{MsgIcon::Critical, "Write Error",
+                                   "Cannot write " + Quoted(onCard) + ": File too large.\nThe card had no room for a "
+                                   "second copy of the image, so the old image on it was being written over and is now "
+                                   "incomplete. Write the card again."}));
+    EXPECT_EQ(t.ScreenBitmaps(), 96);
+    t.ExpectUnlocked();
 }
 
 TEST(WriterWindow, SkippedPicturesAreListedInsteadOfComplete)
