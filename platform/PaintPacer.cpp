@@ -5,19 +5,16 @@
 
 namespace kx4 {
 
-bool PaintPacer::Pace()
+void PaintPacer::Pace()
 {
-    if (sinceRun_.isValid() && sinceRun_.elapsed() < kInterval.count())
-        return false;
-    QCoreApplication::processEvents();
-    // Measured from the end of the run: painting never takes more than its share of the work.
-    sinceRun_.start();
-    return true;
+    if (!sinceRun_.isValid() || sinceRun_.elapsed() >= kInterval.count())
+        Flush();
 }
 
 void PaintPacer::Flush()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents();
+    // Measured from the end of the run: however long painting takes, the work gets its interval.
     sinceRun_.start();
 }
 
@@ -27,7 +24,8 @@ void SetProgress(QProgressBar& bar, int value)
         return;
     // A progress bar repaints itself at once when its value moves far enough, and takes a paint of
     // any part of it (a neighbour's overlapping row) as having shown its value, after which small
-    // steps never reach the screen. Held updates while the value changes, then the whole bar marked.
+    // steps never reach the screen. Its updates are held while the value changes; then the whole
+    // bar is marked.
     bar.setUpdatesEnabled(false);
     bar.setValue(value);
     bar.setUpdatesEnabled(true);

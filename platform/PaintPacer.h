@@ -15,9 +15,9 @@ public:
     static constexpr std::chrono::milliseconds kInterval{33};
 
     // Runs pending events, user input included, on the first call and then when kInterval has
-    // passed since they last ran; true when they ran.
-    bool Pace();
-    // Paints what changed now, user input kept for later: the state shown is the last one.
+    // passed since they last ran.
+    void Pace();
+    // Runs pending events now: the state painted is the last one.
     void Flush();
 
 private:
