@@ -1,10 +1,10 @@
-# make run: install what is missing, build, start the designer.
-# make test: install what is missing, build, run every test.
+# make run: install what is missing, build the program alone, start the designer.
+# make test: install what is missing, build everything, run every test.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build program deps bench clean
 
 deps:
 	@scripts/install-deps
@@ -15,6 +15,10 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Only the program and what it links: the tests and benchmarks are not needed to start it.
+program: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target kx4designer
+
 # The designer is a window: without a graphical session Qt could only fail with a plugin error.
 ifneq ($(filter run,$(MAKECMDGOALS)),)
 ifeq ($(strip $(DISPLAY)$(WAYLAND_DISPLAY)$(QT_QPA_PLATFORM)),)
@@ -22,7 +26,7 @@ $(error The designer needs a graphical session: DISPLAY or WAYLAND_DISPLAY is no
 endif
 endif
 
-run: build
+run: program
 	$(BUILD)/app/kx4designer
 
 test: build

@@ -3,6 +3,7 @@
 #include "data/modOrvel.h"
 #include "multiprofile/MPBuild.h"
 #include "platform/Files.h"
+#include "platform/PaintPacer.h"
 #include "platform/Paths.h"
 #include "platform/Prompts.h"
 #include "platform/WindowPlace.h"
@@ -339,8 +340,6 @@ void frmOrvelCompileMP::SetBuilding(bool on)
     pbFiles->setVisible(on);
 }
 
-void frmOrvelCompileMP::Repaint() { QCoreApplication::processEvents(); }
-
 void frmOrvelCompileMP::cmdBuild_Click()
 {
     // The rows go back to 001-016, and the scroll bar with them.
@@ -357,21 +356,27 @@ void frmOrvelCompileMP::cmdBuild_Click()
     std::optional<MPBuildStop> stop;
     {
         const InputBlocker blocker(this);
+        // Every picture changes the progress; the window paints a few dozen times a second.
+        PaintPacer pacer;
         MPBuildCallbacks callbacks;
-        callbacks.profileStarted = [this](int p) {
+        callbacks.profileStarted = [this, &pacer](int p) {
             cmdBuild->setText(QString::fromStdString("Profile: " + ProfileNumber(p)));
-            pbProfile->setValue(p);
-            Repaint();
+            SetProgress(*pbProfile, p);
+            pacer.Pace();
         };
-        callbacks.showStatus = [this](const std::string& text) {
+        callbacks.showStatus = [this, &pacer](const std::string& text) {
             SetElidedText(*lblFiles, QString::fromStdString(text));
-            Repaint();
+            pacer.Pace();
         };
-        callbacks.pictureWritten = [this](int screen) { pbFiles->setValue(screen); };
-        callbacks.waiting = [this] { Repaint(); };
+        callbacks.pictureWritten = [this, &pacer](int screen) {
+            SetProgress(*pbFiles, screen);
+            pacer.Pace();
+        };
+        callbacks.waiting = [&pacer] { pacer.Pace(); };
         PicBuffers buffers;
         MPBuild build(m_, paths_, prompts_, canvas_, buffers, std::move(callbacks));
         stop = build.Build(sProfileFile);
+        pacer.Flush(); // the build's last state, before its end is told
     }
     if (stop) {
         prompts_.Message(stop->icon, stop->title, stop->text, MsgButtons::Ok);

@@ -65,8 +65,6 @@ private:
     bool SaveMPPrj();
     bool LoadMPPrj(const std::filesystem::path& file);
     void SetBuilding(bool on);
-    // Lets the window repaint during the build; user input waits.
-    void Repaint();
 
     modOrvel& m_;
     const Paths& paths_;

@@ -35,10 +35,10 @@ public:
     // The state before Lock, the chosen drive still chosen; "Cancel Write" hidden.
     virtual void Unlock() = 0;
     virtual void HideCancel() = 0;
-    // lblFiles, repainted at once.
+    // lblFiles: painted within a few dozen milliseconds while the rows go by, at once after them.
     virtual void ShowStatus(const std::string& text) = 0;
-    // After every row of the picture table: the progress bar, then pending window messages; false
-    // once "Cancel Write" was pressed.
+    // After every row of the picture table: the progress bar, and pending window messages a few
+    // dozen times a second; false once "Cancel Write" was pressed.
     virtual bool RowDone(int row) = 0;
     // Runs long file work while the window keeps painting.
     virtual IoResult RunResponsive(const std::function<IoResult()>& work) = 0;

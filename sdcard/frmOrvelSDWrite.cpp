@@ -4,6 +4,7 @@
 #include "data/modOrvel.h"
 #include "platform/DisplaySize.h"
 #include "platform/Files.h"
+#include "platform/PaintPacer.h"
 #include "platform/Prompts.h"
 #include "platform/WindowPlace.h"
 #include "platform/WindowText.h"
@@ -11,7 +12,6 @@
 #include "sdcard/PictureTable.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
 #include <QMouseEvent>
@@ -256,6 +256,8 @@ void frmOrvelSDWrite::Lock()
     for (QRadioButton* o : optDrive)
         o->setEnabled(false);
     CancelFlag = false;
+    pacer_ = {};
+    rowsGoing_ = true;
 }
 
 void frmOrvelSDWrite::Unlock()
@@ -268,6 +270,7 @@ void frmOrvelSDWrite::Unlock()
     if (Raw())
         chkActiveOnly->setEnabled(true);
     chkBuildBaseImage->setEnabled(true);
+    rowsGoing_ = false;
     SetBusy(false);
 }
 
@@ -277,13 +280,20 @@ void frmOrvelSDWrite::ShowStatus(const std::string& text)
 {
     // A long path keeps its file name in view.
     SetElidedText(*lblFiles, QString::fromStdString(text));
-    lblFiles->repaint();
+    // A picture's file waits for the next paced paint; a text after the rows announces a longer
+    // step and is painted at once.
+    if (rowsGoing_)
+        pacer_.Pace();
+    else
+        pacer_.Flush();
 }
 
 bool frmOrvelSDWrite::RowDone(int row)
 {
-    pbFiles->setValue(row);
-    QCoreApplication::processEvents();
+    SetProgress(*pbFiles, row);
+    pacer_.Pace(); // "Cancel Write" is taken here
+    if (CancelFlag || row == kImgCount - 1)
+        rowsGoing_ = false;
     return !CancelFlag;
 }
 

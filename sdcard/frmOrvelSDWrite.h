@@ -4,6 +4,7 @@
 // itself is RunWriteFlow; this window lends it its controls.
 #include "platform/BusyDialog.h"
 #include "platform/Drives.h"
+#include "platform/PaintPacer.h"
 #include "platform/Paths.h"
 #include "sdcard/WriteFlow.h"
 
@@ -71,6 +72,8 @@ private:
     int DispCode = 0;
     char DriveLetter = 0;
     bool bitmapsDeleted_ = false;
+    PaintPacer pacer_;       // the progress of a write, painted a few dozen times a second
+    bool rowsGoing_ = false; // between Lock and the last row (or a cancel)
 
     std::array<QRadioButton*, kDriveOptionCount> optDrive{};
     QCheckBox* chkBuildBaseImage = nullptr;

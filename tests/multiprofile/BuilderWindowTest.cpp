@@ -4,12 +4,15 @@
 
 #include "FindChild.h"
 #include "MPTestSupport.h"
+#include "PaintWatch.h"
 #include "TextFit.h"
 #include "multiprofile/frmOrvelMPCopy.h"
+#include "platform/PaintPacer.h"
 #include "platform/WindowPlace.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,6 +21,9 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 using namespace kx4;
 using namespace kx4::test;
@@ -240,6 +246,14 @@ TEST(BuilderWindow, ABuildShowsItsProgressTakesNoClicksAndEndsInTheCopyDialog)
     t.root.prompts.ChooseFile(t.root.Profile("One.KQC", 1, 0));
     t.Click(0);
 
+    // The progress widgets paint a few dozen times a second at most, not after every picture.
+    int paints = 0;
+    std::vector<std::unique_ptr<PaintWatch>> watches;
+    for (const char* name : {"cmdBuild", "lblFiles", "pbFiles", "pbProfile"})
+        watches.push_back(std::make_unique<PaintWatch>(*t.Find(name), [&](const QPaintEvent&) { paints += t.w.Busy(); }));
+    QElapsedTimer building;
+    qint64 buildMs = -1;
+
     // Looks at the window whenever it repaints during the build, and clicks a row there.
     std::vector<std::string> captions;
     bool progressShown = false;
@@ -258,18 +272,25 @@ TEST(BuilderWindow, ABuildShowsItsProgressTakesNoClicksAndEndsInTheCopyDialog)
     std::vector<std::string> clipped{"not measured"};
     OnCopyDialog([&](frmOrvelMPCopy& copy) {
         watch.stop();
+        buildMs = building.elapsed();
         for (int i = 0; i < 4; ++i)
             texts.push_back(copy.findChild<QLabel*>(QString("lblInfo_%1").arg(i))->text().toStdString());
         clipped = ClippedTexts(copy);
         copy.findChild<QPushButton*>("cmdExporer")->click();
         copy.findChild<QPushButton*>("cmdBuild")->click();
     });
+    building.start();
     t.BuildButton()->click();
 
-    ASSERT_EQ(captions.size(), 129u);
+    // Each widget once per paced round, and once more at the end.
+    ASSERT_GE(buildMs, 0);
+    EXPECT_LE(paints, 4 * (buildMs / PaintPacer::kInterval.count() + 2)) << buildMs << " ms";
+    // The captions seen are in order, the first and the last profile's among them.
+    ASSERT_GE(captions.size(), 3u);
     EXPECT_EQ(captions.front(), "Profile: 001");
-    EXPECT_EQ(captions[127], "Profile: 128");
+    EXPECT_EQ(captions.end()[-2], "Profile: 128");
     EXPECT_EQ(captions.back(), "Build Image File");
+    EXPECT_TRUE(std::is_sorted(captions.begin(), captions.end() - 1));
     EXPECT_TRUE(progressShown);
     EXPECT_FALSE(t.Find("pbProfile")->isVisible());
     EXPECT_TRUE(t.BuildButton()->isEnabled());

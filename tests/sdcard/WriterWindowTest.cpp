@@ -5,6 +5,7 @@
 #include "sdcard/ConfigFinishing.h"
 #include "WriterFixture.h"
 
+#include "PaintWatch.h"
 #include "TextFit.h"
 
 #include <QTest>
@@ -422,7 +423,22 @@ TEST(WriterWindow, SfcWriteCopyOntoTheCardBackupCleanUpAndBaseBuild)
     t.prompts.ClearLog();
     t.prompts.Answer(MsgAnswer::Yes);
     t.prompts.Answer(MsgAnswer::Ok);
+    // The bar draws its progress as the rows go by: each new value over the whole bar, never only
+    // over the row lblFiles shares with it, after which the bar would take the value as shown.
+    const auto* bar = t.Find<QProgressBar>("pbFiles");
+    int shown = bar->value(), wholeMidway = 0, inPart = 0;
+    const PaintWatch watch(*t.Find("pbFiles"), [&](const QPaintEvent& e) {
+        if (bar->value() == shown)
+            return;
+        shown = bar->value();
+        if (!PaintsWhole(e, *bar))
+            ++inPart;
+        else if (shown > 0 && shown < 2443)
+            ++wholeMidway;
+    });
     t.WriteTo(0);
+    EXPECT_GT(wholeMidway, 0);
+    EXPECT_EQ(inPart, 0);
     EXPECT_EQ(t.Boxes().back(), kComplete);
     const auto built = ReadAll(t.paths.SDImageFile());
     EXPECT_TRUE(ReadAll(t.paths.CoreImageFile()) == built);
