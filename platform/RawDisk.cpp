@@ -151,7 +151,7 @@ IoResult RawDisk::Open(const std::string& failure, const std::string& label, con
     if (fd < 0) {
         const int err = errno;
         if (err == EBUSY)
-            return IoResult::Fail(failure + "\n" + path.string() + " is in use by the system or another program.");
+            return IoResult::Fail(failure + "\n" + DescribeRefusal({ServiceAnswer::Busy, {}}, path.string()));
         const bool denied = err == EACCES || err == EPERM;
         UniqueFd service;
         const auto asked = denied ? OpenThroughService(target, write, path.string(), service) : std::nullopt;
@@ -194,13 +194,10 @@ std::optional<IoResult> RawDisk::OpenThroughService(const Target& target, bool w
     if (!disk || !MayAskDiskService(*target.disk, *disk))
         return std::nullopt;
     const ServiceAnswer a = nodes_.service->OpenDevice({target.volume, *target.dev}, write, fd);
-    switch (a.kind) {
-    case ServiceAnswer::Done: return IoResult::Ok();
-    case ServiceAnswer::Unavailable: break;
-    case ServiceAnswer::Denied: return IoResult::Fail("Access to " + node + " was not granted.");
-    case ServiceAnswer::Busy: return IoResult::Fail(node + " is in use by the system or another program.");
-    case ServiceAnswer::Failed: return IoResult::Fail(node + ": " + a.message);
-    }
+    if (a)
+        return IoResult::Ok();
+    if (a.kind != ServiceAnswer::Unavailable)
+        return IoResult::Fail(DescribeRefusal(a, node));
     fd.reset();
     return std::nullopt;
 }
