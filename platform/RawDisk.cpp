@@ -134,6 +134,14 @@ std::optional<std::string> RawDisk::Refusal(const Target& target, bool write) co
 
 IoResult RawDisk::Open(const std::string& failure, const std::string& label, const Target& target, bool write)
 {
+    // The device open for writing already serves: through the disk service, each open may ask the
+    // user for a password again.
+    if (write && writable_ && volume_ == target.volume) {
+        if (const auto why = Refusal(target, write))
+            return IoResult::Fail(failure + "\n" + *why);
+        label_ = label;
+        return IoResult::Ok();
+    }
     if (IsOpen()) {
         if (const IoResult closed = CloseDrive(); !closed)
             return IoResult::Fail(failure + "\n" + closed.message);
@@ -145,7 +153,7 @@ IoResult RawDisk::Open(const std::string& failure, const std::string& label, con
     int fd;
     do {
         // O_EXCL on a block device: refused while it or a partition is mounted or held.
-        fd = ::open(path.c_str(), (write ? O_WRONLY | O_EXCL : O_RDONLY) | O_CLOEXEC);
+        fd = ::open(path.c_str(), (write ? O_RDWR | O_EXCL : O_RDONLY) | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     bool handed = false;
     if (fd < 0) {
@@ -181,6 +189,7 @@ IoResult RawDisk::Open(const std::string& failure, const std::string& label, con
     writable_ = write;
     label_ = label;
     node_ = path.string();
+    volume_ = target.volume;
     return IoResult::Ok();
 }
 
@@ -215,6 +224,7 @@ IoResult RawDisk::CloseDrive()
     writable_ = false;
     label_.clear();
     node_.clear();
+    volume_.clear();
     return result;
 }
 

@@ -317,7 +317,7 @@ TEST(WriterWindow, RawWritesNeedAnUnmountedCardAndStopAtAFailingOne)
     t.WriteTo(0);
     ASSERT_EQ(t.Boxes().size(), 2u);
     EXPECT_EQ(t.Boxes()[1], (Writer::Box{MsgIcon::Critical, "Write Error",
-                                         "Could not open drive D:\n/dev/sdb is mounted at /media/u/QVR.\n"
+                                         "Could not open physical drive 1\n/dev/sdb is mounted at /media/u/QVR.\n"
                                          "Unmount it first, for example: udisksctl unmount -b /dev/sdb1"}));
     EXPECT_EQ(ReadAll(volume), std::vector<std::uint8_t>(64 * 512, 0xEE));
     EXPECT_EQ(t.ScreenBitmaps(), 96);
@@ -706,8 +706,8 @@ TEST(WriterWindow, ARawWriteByAUserWithoutAccessToTheCardGoesThroughUDisks2AndEq
         }
         EXPECT_EQ(t.Boxes(), (std::vector<Writer::Box>{{MsgIcon::Question, "Write Data", kRawConfirmE}, kComplete}));
         if (d) {
-            EXPECT_EQ(d->udisks.Calls(),
-                      (std::vector<Call>{{"OpenDevice", "sdc", "r", 0}, {"OpenDevice", "sdc", "rw", O_EXCL}}));
+            EXPECT_EQ(d->udisks.Calls(), (std::vector<Call>{{"OpenDevice", "sdc", "rw", O_EXCL}}))
+                << "one open, one password";
         }
         EXPECT_EQ(t.ScreenBitmaps(), 0);
         t.ExpectUnlocked();
