@@ -20,6 +20,28 @@ const std::vector<std::string>* VolumeMounts(const BlockDisk& disk, const std::s
 
 } // namespace
 
+std::string DescribeRefusal(const ServiceAnswer& answer, const std::string& node)
+{
+    switch (answer.kind) {
+    case ServiceAnswer::Done:
+    case ServiceAnswer::Unavailable: break;
+    case ServiceAnswer::Denied:
+        return "Access to " + node + " was not granted: the password was not given or not accepted, or this user "
+                                     "may not use the device.";
+    case ServiceAnswer::Dismissed: return "Access to " + node + " was not granted: the request for the password was cancelled.";
+    case ServiceAnswer::NoAgent:
+        return "Access to " + node + " needs a password, but no program was there to ask for it: no authentication "
+                                     "agent runs in this desktop session.\nStart the designer from a desktop session "
+                                     "that has one, or give this user access to " + node +
+               " (on Debian: membership of the group \"disk\").";
+    case ServiceAnswer::Busy:
+        return node + " is in use by the system or another program.\nClose the files and programs that use it, then "
+                      "start the write again.";
+    case ServiceAnswer::Failed: return answer.message;
+    }
+    return answer.message;
+}
+
 bool MayAskDiskService(const BlockDisk& listed, const BlockDisk& now)
 {
     return SameMedium(listed, now) && listed.dev && listed.type == kDriveRemovable && now.type == kDriveRemovable &&
@@ -54,18 +76,11 @@ IoResult UnmountCard(const DriveScan& listed, int n, DiskService* service)
     for (const Mounted& m : mounted) {
         if (!IsMediaMount(m.point))
             continue;
+        // Unavailable: the open then refuses the mounted card.
         const ServiceAnswer a = service->Unmount(m.volume);
-        const std::string failure = "Could not unmount " + m.point + " (/dev/" + m.volume.name + ").\n";
-        switch (a.kind) {
-        case ServiceAnswer::Done:
-        case ServiceAnswer::Unavailable: // the open refuses the mounted card
-            break;
-        case ServiceAnswer::Denied: return IoResult::Fail(failure + "Access was not granted.");
-        case ServiceAnswer::Busy:
-            return IoResult::Fail(failure + "It is in use: close the files and programs that use it, then start "
-                                            "the write again.");
-        case ServiceAnswer::Failed: return IoResult::Fail(failure + a.message);
-        }
+        const std::string node = "/dev/" + m.volume.name;
+        if (!a && a.kind != ServiceAnswer::Unavailable)
+            return IoResult::Fail("Could not unmount " + m.point + " (" + node + ").\n" + DescribeRefusal(a, node));
     }
     return IoResult::Ok();
 }

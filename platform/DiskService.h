@@ -20,8 +20,10 @@ struct ServiceAnswer {
     enum Kind {
         Done,
         Unavailable, // no service, or it does not know the device: the program goes on as without one
-        Denied,      // the user cancelled, or is not allowed
-        Busy,        // files on the volume are in use
+        Denied,      // the password was not given or not accepted, or the user is not allowed
+        Dismissed,   // the user cancelled the request for the password
+        NoAgent,     // a password was needed, but no program of the session was there to ask for it
+        Busy,        // the device, or files on the volume, are in use
         Failed,      // anything else; `message` says what happened, as a sentence for the user
     };
     Kind kind = Done;
@@ -41,6 +43,10 @@ public:
     // Unmounts the file system on the device.
     virtual ServiceAnswer Unmount(const BlockId& device) = 0;
 };
+
+// Why the service did not do what it was asked (any answer but Done and Unavailable), as sentences
+// for the user that name the device `node`.
+std::string DescribeRefusal(const ServiceAnswer& answer, const std::string& node);
 
 // True when the service may be asked about the disk `listed` describes as it is `now`: the same
 // medium, removable both times, and never the system disk.

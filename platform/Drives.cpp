@@ -1,14 +1,16 @@
 #include "platform/Drives.h"
 
+#include "data/FileIO.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
 
+#include <fcntl.h>
 #include <sys/sysmacros.h>
 
 namespace kx4 {
@@ -25,16 +27,34 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-// A small sysfs attribute, trimmed; none when it cannot be read.
+// The text of a system table, none when it cannot be read, is not a regular file (a FIFO would
+// block the scan) or is longer than `maxBytes`. /proc and sysfs report no useful size: read to
+// the end.
+std::optional<std::string> ReadTable(const fs::path& file, std::size_t maxBytes)
+{
+    int opened = -1;
+    if (!OpenRegularFile(file, O_RDONLY, opened))
+        return std::nullopt;
+    const UniqueFd fd(opened);
+    std::vector<std::uint8_t> chunk(std::min<std::size_t>(maxBytes + 1, 64 * 1024));
+    std::string text;
+    for (;;) {
+        const std::ptrdiff_t got = ReadFullAt(fd.get(), chunk, text.size());
+        if (got < 0 || text.size() + static_cast<std::size_t>(got) > maxBytes)
+            return std::nullopt;
+        text.append(chunk.begin(), chunk.begin() + got);
+        if (static_cast<std::size_t>(got) < chunk.size())
+            return text;
+    }
+}
+
+// A sysfs attribute, trimmed; none when it cannot be read. The kernel's are at most a page.
 std::optional<std::string> ReadAttr(const fs::path& file)
 {
-    std::ifstream in(file);
-    if (!in)
+    const auto text = ReadTable(file, 4096);
+    if (!text)
         return std::nullopt;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return std::nullopt;
-    return std::string(Trim(text));
+    return std::string(Trim(*text));
 }
 
 std::optional<std::uint64_t> ParseNumber(std::string_view s)
@@ -132,12 +152,16 @@ struct MountEntry {
     std::string source;
 };
 
+// Far more than any machine mounts; a longer table is not trusted.
+constexpr std::size_t kMaxTableBytes = 16 * 1024 * 1024;
+
 std::optional<std::vector<MountEntry>> ReadMounts(const fs::path& file)
 {
     std::vector<MountEntry> mounts;
-    std::ifstream in(file);
-    if (!in)
+    const auto text = ReadTable(file, kMaxTableBytes);
+    if (!text)
         return std::nullopt;
+    std::istringstream in(*text);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
@@ -153,9 +177,10 @@ std::optional<std::vector<MountEntry>> ReadMounts(const fs::path& file)
 std::optional<std::vector<std::string>> ReadSwaps(const fs::path& file)
 {
     std::vector<std::string> swaps;
-    std::ifstream in(file);
-    if (!in)
+    const auto text = ReadTable(file, kMaxTableBytes);
+    if (!text)
         return std::nullopt;
+    std::istringstream in(*text);
     std::string line;
     std::getline(in, line); // the heading
     while (std::getline(in, line)) {
@@ -201,6 +226,9 @@ void AddUnique(std::vector<std::string>& list, const std::string& item)
         list.push_back(item);
 }
 
+// Devices stacked on one disk, far more than any real stack of RAID, encryption and volumes.
+constexpr std::size_t kMaxStacked = 1024;
+
 class Scanner {
 public:
     explicit Scanner(const SystemTables& tables) : tables_(tables)
@@ -227,8 +255,8 @@ public:
     }
 
 private:
-    // The device in `dir` and, through holders/, everything stacked on it.
-    void Collect(const fs::path& dir, const std::string& name, Usage& usage, std::set<std::string>& seen) const
+    // How the mounts and swap areas use the one device in `dir`.
+    void Collect(const fs::path& dir, const std::string& name, Usage& usage) const
     {
         const auto dev = ParseDev(ReadAttr(dir / "dev"));
         const std::string dmName = ReadAttr(dir / "dm" / "name").value_or("");
@@ -251,19 +279,35 @@ private:
         }
         if (std::any_of(swaps_.begin(), swaps_.end(), names))
             usage.swap = usage.system = true;
-        for (const std::string& holder : EntryNames(dir / "holders")) {
-            if (!seen.insert(holder).second)
-                continue;
-            usage.holders.push_back(holder);
-            Collect(tables_.sysBlock / holder, holder, usage, seen);
-        }
     }
 
+    // The device in `dir` and, through holders/, everything stacked on it, each device once and
+    // depth first in name order, without recursion: the tree is the kernel's to shape.
     Usage UsageOf(const fs::path& dir, const std::string& name) const
     {
         Usage usage;
+        Collect(dir, name, usage);
+        // The names still to visit, the next one last.
+        std::vector<std::string> pending;
+        const auto stackedOn = [&](const fs::path& device) {
+            const std::vector<std::string> names = EntryNames(device / "holders");
+            pending.insert(pending.end(), names.rbegin(), names.rend());
+        };
+        stackedOn(dir);
         std::set<std::string> seen;
-        Collect(dir, name, usage, seen);
+        while (!pending.empty()) {
+            const std::string holder = std::move(pending.back());
+            pending.pop_back();
+            if (!seen.insert(holder).second)
+                continue;
+            if (seen.size() > kMaxStacked) {
+                usage.system = true; // what stands at its top is not known
+                break;
+            }
+            usage.holders.push_back(holder);
+            Collect(tables_.sysBlock / holder, holder, usage);
+            stackedOn(tables_.sysBlock / holder);
+        }
         return usage;
     }
 

@@ -134,6 +134,14 @@ std::optional<std::string> RawDisk::Refusal(const Target& target, bool write) co
 
 IoResult RawDisk::Open(const std::string& failure, const std::string& label, const Target& target, bool write)
 {
+    // The device open for writing already serves: through the disk service, each open may ask the
+    // user for a password again.
+    if (write && writable_ && volume_ == target.volume) {
+        if (const auto why = Refusal(target, write))
+            return IoResult::Fail(failure + "\n" + *why);
+        label_ = label;
+        return IoResult::Ok();
+    }
     if (IsOpen()) {
         if (const IoResult closed = CloseDrive(); !closed)
             return IoResult::Fail(failure + "\n" + closed.message);
@@ -145,13 +153,13 @@ IoResult RawDisk::Open(const std::string& failure, const std::string& label, con
     int fd;
     do {
         // O_EXCL on a block device: refused while it or a partition is mounted or held.
-        fd = ::open(path.c_str(), (write ? O_WRONLY | O_EXCL : O_RDONLY) | O_CLOEXEC);
+        fd = ::open(path.c_str(), (write ? O_RDWR | O_EXCL : O_RDONLY) | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     bool handed = false;
     if (fd < 0) {
         const int err = errno;
         if (err == EBUSY)
-            return IoResult::Fail(failure + "\n" + path.string() + " is in use by the system or another program.");
+            return IoResult::Fail(failure + "\n" + DescribeRefusal({ServiceAnswer::Busy, {}}, path.string()));
         const bool denied = err == EACCES || err == EPERM;
         UniqueFd service;
         const auto asked = denied ? OpenThroughService(target, write, path.string(), service) : std::nullopt;
@@ -181,6 +189,7 @@ IoResult RawDisk::Open(const std::string& failure, const std::string& label, con
     writable_ = write;
     label_ = label;
     node_ = path.string();
+    volume_ = target.volume;
     return IoResult::Ok();
 }
 
@@ -194,13 +203,10 @@ std::optional<IoResult> RawDisk::OpenThroughService(const Target& target, bool w
     if (!disk || !MayAskDiskService(*target.disk, *disk))
         return std::nullopt;
     const ServiceAnswer a = nodes_.service->OpenDevice({target.volume, *target.dev}, write, fd);
-    switch (a.kind) {
-    case ServiceAnswer::Done: return IoResult::Ok();
-    case ServiceAnswer::Unavailable: break;
-    case ServiceAnswer::Denied: return IoResult::Fail("Access to " + node + " was not granted.");
-    case ServiceAnswer::Busy: return IoResult::Fail(node + " is in use by the system or another program.");
-    case ServiceAnswer::Failed: return IoResult::Fail(node + ": " + a.message);
-    }
+    if (a)
+        return IoResult::Ok();
+    if (a.kind != ServiceAnswer::Unavailable)
+        return IoResult::Fail(DescribeRefusal(a, node));
     fd.reset();
     return std::nullopt;
 }
@@ -218,6 +224,7 @@ IoResult RawDisk::CloseDrive()
     writable_ = false;
     label_.clear();
     node_.clear();
+    volume_.clear();
     return result;
 }
 

@@ -43,11 +43,12 @@ public:
     // "Could not open physical drive " + n, a second line saying why. Every open that the user's
     // permissions refuse is asked of the disk service, for a removable card only.
     IoResult OpenPhysRead(int n);
-    // Opens the whole disk of physical number n for writing, only when it is still the removable
-    // disk that was discovered and nothing mounts, stacks on or swaps to it.
+    // Opens the whole disk of physical number n for writing and reading, only when it is still the
+    // removable disk that was discovered and nothing mounts, stacks on or swaps to it.
     IoResult OpenPhysWrite(int n);
-    // Opens the volume of a drive letter (either case) for writing, under the same checks;
-    // fails with "Could not open drive " + letter + ":".
+    // Opens the volume of a drive letter (either case) for writing, under the same checks; a
+    // device open for writing that is that volume (a card without partitions) is kept, not opened
+    // again. Fails with "Could not open drive " + letter + ":".
     IoResult OpenDriveWrite(char letter);
     // Flushes what was written and closes the device; closing nothing is ok.
     IoResult CloseDrive();
@@ -85,6 +86,7 @@ private:
     bool writable_ = false;
     std::string label_; // "physical drive 1", "drive E:"
     std::string node_;
+    std::string volume_; // kernel name of the open device
 };
 
 } // namespace kx4

@@ -1,14 +1,21 @@
 #include "platform/UDisks2.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusUnixFileDescriptor>
+#include <QEventLoop>
 #include <QMap>
+#include <QTimer>
 #include <QVariantMap>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/sysmacros.h>
 
 namespace kx4 {
@@ -18,19 +25,25 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.UDisks2");
 const QString kBlock = QStringLiteral("org.freedesktop.UDisks2.Block");
 const QString kFilesystem = QStringLiteral("org.freedesktop.UDisks2.Filesystem");
-// polkit may be asking the user, who takes the time they need.
-constexpr int kAskTimeoutMs = 10 * 60 * 1000;
-
 using Interfaces = QMap<QString, QVariantMap>;
 using ManagedObjects = QMap<QDBusObjectPath, Interfaces>;
 
 ServiceAnswer FromError(const QDBusMessage& reply)
 {
     const QString name = reply.errorName();
+    const QString text = reply.errorMessage().trimmed(); // some of the daemon's end in a newline
+    if (name == QStringLiteral("org.freedesktop.UDisks2.Error.NotAuthorizedCanObtain"))
+        return {ServiceAnswer::NoAgent, {}};
+    if (name == QStringLiteral("org.freedesktop.UDisks2.Error.NotAuthorizedDismissed"))
+        return {ServiceAnswer::Dismissed, {}};
     if (name.startsWith(QStringLiteral("org.freedesktop.UDisks2.Error.NotAuthorized")) ||
         name == QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"))
         return {ServiceAnswer::Denied, {}};
-    if (name == QStringLiteral("org.freedesktop.UDisks2.Error.DeviceBusy"))
+    // A node held exclusively elsewhere: the daemon's open fails with EBUSY, in its words or ours.
+    if (name == QStringLiteral("org.freedesktop.UDisks2.Error.DeviceBusy") ||
+        (name == QStringLiteral("org.freedesktop.UDisks2.Error.Failed") &&
+         (text.contains(QStringLiteral("Device or resource busy")) ||
+          text.contains(QString::fromLocal8Bit(std::strerror(EBUSY))))))
         return {ServiceAnswer::Busy, {}};
     if (name == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown") ||
         name == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner") ||
@@ -41,8 +54,7 @@ ServiceAnswer FromError(const QDBusMessage& reply)
     if (name == QStringLiteral("org.freedesktop.DBus.Error.NoReply") ||
         name == QStringLiteral("org.freedesktop.DBus.Error.Timeout"))
         return {ServiceAnswer::Failed, "UDisks2 did not answer."};
-    const QString text = reply.errorMessage().isEmpty() ? name : reply.errorMessage();
-    return {ServiceAnswer::Failed, "UDisks2 answered: " + text.toStdString()};
+    return {ServiceAnswer::Failed, "UDisks2 answered: " + (text.isEmpty() ? name : text).toStdString()};
 }
 
 ServiceAnswer Unexpected() { return {ServiceAnswer::Failed, "UDisks2 gave an answer of an unexpected form."}; }
@@ -108,10 +120,47 @@ ServiceAnswer UDisks2Service::Ask(const BlockId& device, const QString& interfac
     QDBusMessage call = QDBusMessage::createMethodCall(kService, path, interface, method);
     call.setArguments(arguments);
     call.setInteractiveAuthorizationAllowed(true);
-    reply = Bus().call(call, QDBus::BlockWithGui, kAskTimeoutMs);
+    // The bus keeps the call open however long polkit asks: a late answer still takes effect in the
+    // daemon, and so must be seen here.
+    const QDBusPendingCall pending = Bus().asyncCall(call, std::numeric_limits<int>::max());
+    if (!pending.isFinished()) {
+        QDBusPendingCallWatcher watcher(pending);
+        QTimer timer;
+        timer.setSingleShot(true);
+        QEventLoop loop;
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(answerWait_);
+        // The window paints meanwhile; nothing in it acts until the answer.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!pending.isFinished()) {
+        UndoWhenAnswered(pending, path, method);
+        return {ServiceAnswer::Failed, "UDisks2 did not answer in time. Should it still be asking for a password, "
+                                       "cancel that request, then start the write again."};
+    }
+    reply = pending.reply();
     if (reply.type() != QDBusMessage::ReplyMessage)
         return FromError(reply);
     return {};
+}
+
+void UDisks2Service::UndoWhenAnswered(const QDBusPendingCall& pending, const QString& path, const QString& method)
+{
+    // Outlives this service, and goes when the answer comes; a descriptor that OpenDevice hands
+    // out late is closed with the answer.
+    auto* late = new QDBusPendingCallWatcher(pending, QCoreApplication::instance());
+    QObject::connect(late, &QDBusPendingCallWatcher::finished, late,
+                     [bus = Bus(), path, method](QDBusPendingCallWatcher* answered) {
+                         answered->deleteLater();
+                         if (method != QStringLiteral("Mount") || answered->isError())
+                             return;
+                         // The card was reported as not mounted, and stays so.
+                         QDBusMessage unmount = QDBusMessage::createMethodCall(kService, path, kFilesystem,
+                                                                               QStringLiteral("Unmount"));
+                         unmount.setArguments({QVariantMap{{QStringLiteral("auth.no_user_interaction"), true}}});
+                         bus.asyncCall(unmount);
+                     });
 }
 
 ServiceAnswer UDisks2Service::OpenDevice(const BlockId& device, bool write, UniqueFd& fd)

@@ -70,16 +70,11 @@ IoResult FindCardFolder(const DriveScan& listed, char letter, const fs::path& mo
     if (mountPoint.empty()) {
         // Left mounted afterwards, as the desktop would.
         const ServiceAnswer mounted = MountCardVolume(listed, *was, disks, mountPoint);
-        const std::string failed = "Drive " + drive + " could not be mounted.\n";
         if (mounted.kind == ServiceAnswer::Unavailable)
             return IoResult::Fail("Drive " + drive + " is not mounted.\nMount it (for example: udisksctl mount -b " +
                                   was->node + ") and start the write again.");
-        if (mounted.kind == ServiceAnswer::Denied)
-            return IoResult::Fail(failed + "Access was not granted.");
-        if (mounted.kind == ServiceAnswer::Busy)
-            return IoResult::Fail(failed + was->node + " is in use by the system or another program.");
         if (!mounted)
-            return IoResult::Fail(failed + mounted.message);
+            return IoResult::Fail("Drive " + drive + " could not be mounted.\n" + DescribeRefusal(mounted, was->node));
         for (const Drive& d : DiscoverDrives(listed.tables).drives)
             if (d.volume == was->volume && d.mountPoint == mountPoint)
                 fileSystem = d.mountDev;

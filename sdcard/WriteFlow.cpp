@@ -151,30 +151,28 @@ private:
     WriteEnd WriteRaw()
     {
         RawDisk disk(listed_, system_.nodes);
-        std::array<std::uint8_t, kRawSectorSize> SectorBuf{};
-        if (IoResult r = disk.OpenPhysRead(req_.PhysDrive); !r)
-            return Fail(r);
-        if (IoResult r = disk.ReadSector(0, SectorBuf); !r)
-            return Fail(r);
-        if (IoResult r = disk.CloseDrive(); !r)
-            return Fail(r);
-
-        const bool bootRecord = SectorBuf[510] == 0x55 && SectorBuf[511] == 0xAA;
-        if (bootRecord && prompts_.Message(MsgIcon::Question, "Verify Drive",
-                                           "MBR found on device.\nVerify you have selected the correct drive.\nContinue?",
-                                           MsgButtons::YesNo) != MsgAnswer::Yes) {
-            prompts_.Message(MsgIcon::Information, "Cancel", "Write canceled.", MsgButtons::Ok);
-            return WriteEnd::Refused;
-        }
         // Nothing is written to a mounted card; the desktop's disk service unmounts it where it can.
         if (IoResult r = UnmountCard(listed_, req_.PhysDrive, Disks()); !r)
             return Fail(r);
+        // One open serves the boot-record check and the write: through the disk service, every
+        // open may ask the user for a password.
+        std::array<std::uint8_t, kRawSectorSize> SectorBuf{};
+        if (IoResult r = disk.OpenPhysWrite(req_.PhysDrive); !r)
+            return Fail(r);
+        if (IoResult r = disk.ReadSector(0, SectorBuf); !r)
+            return Fail(r);
 
-        if (bootRecord) {
+        if (SectorBuf[510] == 0x55 && SectorBuf[511] == 0xAA) {
+            if (prompts_.Message(MsgIcon::Question, "Verify Drive",
+                                 "MBR found on device.\nVerify you have selected the correct drive.\nContinue?",
+                                 MsgButtons::YesNo) != MsgAnswer::Yes) {
+                if (IoResult closed = disk.CloseDrive(); !closed)
+                    return Fail(closed);
+                prompts_.Message(MsgIcon::Information, "Cancel", "Write canceled.", MsgButtons::Ok);
+                return WriteEnd::Refused;
+            }
             SectorBuf.fill(0);
-            IoResult r = disk.OpenPhysWrite(req_.PhysDrive);
-            if (r)
-                r = disk.WriteSector(0, SectorBuf);
+            IoResult r = disk.WriteSector(0, SectorBuf);
             if (IoResult closed = disk.CloseDrive(); r && !closed)
                 r = closed;
             if (!r)

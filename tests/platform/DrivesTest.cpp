@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace kx4;
 using test::FakeSystem;
 using test::TempDir;
@@ -274,4 +281,78 @@ TEST(FindDrives, AtMostTwelveLetters)
     EXPECT_EQ(scan.drives.back().volume, "sdm");
     EXPECT_EQ(FindDrives(scan)[11].caption, "O:  Removable /  Drive:12");
     EXPECT_EQ(scan.disks.size(), 14u);
+}
+
+TEST(FindDrives, HostileSystemTablesNeitherOverflowNorBlockTheScan)
+{
+    // The scan runs on a thread with a stack of 256 KiB, as worker threads may have. Should a FIFO
+    // block it, the FIFO is opened here for writing and closed, which lets the scan go on, so that
+    // the test fails instead of hanging.
+    const auto scan = [](const FakeSystem& sys, const std::vector<std::filesystem::path>& fifos) {
+        auto task = std::make_unique<std::packaged_task<DriveScan()>>([tables = sys.Tables()] { return DiscoverDrives(tables); });
+        auto running = task->get_future();
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        pthread_attr_setstacksize(&attr, 256 * 1024);
+        pthread_t thread;
+        const auto run = [](void* t) -> void* {
+            (*std::unique_ptr<std::packaged_task<DriveScan()>>(static_cast<std::packaged_task<DriveScan()>*>(t)))();
+            return nullptr;
+        };
+        EXPECT_EQ(pthread_create(&thread, &attr, run, task.get()), 0);
+        pthread_attr_destroy(&attr);
+        task.release();
+        pthread_detach(thread);
+        const bool done = running.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        EXPECT_TRUE(done) << "the scan blocked";
+        while (!done && running.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+            for (const auto& fifo : fifos)
+                ::close(::open(fifo.c_str(), O_RDWR | O_NONBLOCK));
+        }
+        return running.get();
+    };
+
+    // A holders chain 2,000 devices deep above a card, its top mounted under the media folders.
+    {
+        TempDir dir;
+        FakeSystem sys(dir.path());
+        sys.Disk("sdb", "8:16", 1000, true);
+        std::string under = "sdb";
+        for (int i = 0; i < 2000; ++i) {
+            const std::string holder = "dm-" + std::to_string(i);
+            sys.Holder(under, holder, "254:" + std::to_string(i), "");
+            under = holder;
+        }
+        sys.Mount("254:1999", "/media/u/deep", "/dev/dm-1999");
+        const DriveScan found = scan(sys, {});
+        ASSERT_EQ(found.disks.size(), 1u);
+        // Too deep to know what stands at its top: it is taken to hold the system.
+        EXPECT_EQ(FindDrives(found)[0].caption, "D:  Removable /  Drive:0");
+        EXPECT_EQ(found.disks[0].holders.front(), "dm-0");
+    }
+    // FIFOs in place of attributes, of a holders folder and of the mount and swap tables.
+    {
+        TempDir dir;
+        FakeSystem sys(dir.path());
+        sys.Disk("sdb", "8:16", 1000, true);
+        sys.Disk("sdc", "8:32", 1000, true);
+        sys.Disk("sdd", "8:48", 1000, true);
+        const auto fifo = [](const std::filesystem::path& file) {
+            std::filesystem::remove_all(file);
+            EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0) << file;
+            return file;
+        };
+        const auto block = sys.Tables().sysBlock;
+        std::vector<std::filesystem::path> fifos = {fifo(block / "sdb/removable"), fifo(block / "sdc/size"),
+                                                    fifo(block / "sdd/holders")};
+        EXPECT_EQ(Captions(FindDrives(scan(sys, fifos))),
+                  (std::vector<std::string>{"D:  Removable /  Drive:2", "E:  Fixed", "F:  (None)", "G:  (None)",
+                                            "H:  (None)", "I:  (None)", "J:  (None)", "K:  (None)", "L:  (None)",
+                                            "M:  (None)", "N:  (None)", "O:  (None)"}));
+        fifos.push_back(fifo(sys.Tables().mountInfo));
+        fifos.push_back(fifo(sys.Tables().swaps));
+        const DriveScan blind = scan(sys, fifos);
+        EXPECT_FALSE(blind.usageKnown);
+        EXPECT_EQ(FindDrives(blind)[0].caption, "D:  Removable /  Drive:0") << "any disk may hold the system";
+    }
 }

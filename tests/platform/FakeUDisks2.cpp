@@ -16,6 +16,7 @@
 #include <sys/prctl.h>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -81,9 +82,9 @@ QDBusConnection PrivateBus::Connect()
     return connection;
 }
 
-std::shared_ptr<DiskService> PrivateBus::Service()
+std::shared_ptr<DiskService> PrivateBus::Service(std::chrono::milliseconds answerWait)
 {
-    return std::make_shared<UDisks2Service>(Connect());
+    return std::make_shared<UDisks2Service>(Connect(), answerWait);
 }
 
 FakeUDisks2::FakeUDisks2(PrivateBus& bus, FakeSystem& sys, fs::path mountRoot)
@@ -117,9 +118,21 @@ void FakeUDisks2::Filesystem(const std::string& name, const std::string& mountPo
     device.mounted = mounted;
 }
 
-void FakeUDisks2::Fail(const std::string& name, const std::string& method, const std::string& error)
+void FakeUDisks2::Fail(const std::string& name, const std::string& method, const std::string& error,
+                       const std::string& text)
 {
-    devices_.at(name).failures[method] = error;
+    devices_.at(name).failures[method] = {error, text};
+}
+
+void FakeUDisks2::Hold(const std::string& name, const std::string& method)
+{
+    devices_.at(name).held = method;
+}
+
+void FakeUDisks2::Release()
+{
+    for (auto& [message, name] : std::exchange(held_, {}))
+        AsService([&] { return connection_.send(Answer(message, name, devices_.at(name))); });
 }
 
 void FakeUDisks2::HandOut(const std::string& name, const fs::path& image)
@@ -134,11 +147,16 @@ QString FakeUDisks2::introspect(const QString&) const
 
 bool FakeUDisks2::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
 {
+    return AsService([&] { return Handle(message, connection); });
+}
+
+bool FakeUDisks2::AsService(const std::function<bool()>& handle)
+{
     // The service runs as root, though it shares its thread with a test acting as another user.
     const bool root = RunningAsRoot();
     const int uid = root ? ::setfsuid(0) : 0;
     const int gid = root ? ::setfsgid(0) : 0;
-    const bool handled = Handle(message, connection);
+    const bool handled = handle();
     if (root) {
         ::setfsgid(static_cast<gid_t>(gid));
         ::setfsuid(static_cast<uid_t>(uid));
@@ -175,6 +193,11 @@ bool FakeUDisks2::Handle(const QDBusMessage& message, const QDBusConnection& con
         connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"), "no such object"));
         return true;
     }
+    if (it->second.held == message.member().toStdString()) {
+        message.setDelayedReply(true);
+        held_.emplace_back(message, it->first);
+        return true;
+    }
     connection.send(Answer(message, it->first, it->second));
     return true;
 }
@@ -194,8 +217,10 @@ QDBusMessage FakeUDisks2::Answer(const QDBusMessage& message, const std::string&
     calls_.push_back(call);
     if (whileAsking)
         whileAsking();
-    if (const auto failure = device.failures.find(method); failure != device.failures.end() && !failure->second.empty())
-        return message.createErrorReply(QString::fromStdString(failure->second), "refused by the fake");
+    if (const auto failure = device.failures.find(method);
+        failure != device.failures.end() && !failure->second.first.empty())
+        return message.createErrorReply(QString::fromStdString(failure->second.first),
+                                        QString::fromStdString(failure->second.second));
 
     if (open) {
         if (call.mode != "r" && call.mode != "rw")

@@ -8,6 +8,7 @@
 #include <QDBusVirtualObject>
 #include <QProcess>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -27,8 +28,9 @@ public:
 
     // A new connection to the bus.
     QDBusConnection Connect();
-    // The program's disk service on this bus, as the program makes it for the system bus.
-    std::shared_ptr<DiskService> Service();
+    // The program's disk service on this bus, as the program makes it for the system bus; it waits
+    // `answerWait` for each answer.
+    std::shared_ptr<DiskService> Service(std::chrono::milliseconds answerWait = std::chrono::minutes(10));
 
 private:
     QProcess daemon_;
@@ -49,8 +51,14 @@ public:
     // The block device `name` carries a file system that Mount mounts at `mountPoint`; `mounted`:
     // it is mounted there already (the mount table says so).
     void Filesystem(const std::string& name, const std::string& mountPoint, bool mounted = false);
-    // Calls of `method` on `name` fail with the D-Bus error `error` ("" to succeed again).
-    void Fail(const std::string& name, const std::string& method, const std::string& error);
+    // Calls of `method` on `name` fail with the D-Bus error `error` ("" to succeed again) and its
+    // text `text`.
+    void Fail(const std::string& name, const std::string& method, const std::string& error,
+              const std::string& text = "refused by the fake");
+    // Calls of `method` on `name` are answered, and take effect, only at Release: a password
+    // request left open.
+    void Hold(const std::string& name, const std::string& method);
+    void Release();
     // OpenDevice on `name` hands out descriptors of `image` instead of its own.
     void HandOut(const std::string& name, const std::filesystem::path& image);
 
@@ -75,8 +83,11 @@ private:
         bool filesystem = false;
         bool mounted = false;
         std::string mountPoint;
-        std::map<std::string, std::string> failures; // method, D-Bus error
+        std::map<std::string, std::pair<std::string, std::string>> failures; // method: D-Bus error, text
+        std::string held;                                                    // the method held
     };
+    // Runs `handle` with root's file permissions, as the service has.
+    bool AsService(const std::function<bool()>& handle);
     bool Handle(const QDBusMessage& message, const QDBusConnection& connection);
     QDBusMessage Answer(const QDBusMessage& message, const std::string& name, Device& device);
 
@@ -85,6 +96,7 @@ private:
     std::filesystem::path mountRoot_;
     std::map<std::string, Device> devices_;
     std::vector<Call> calls_;
+    std::vector<std::pair<QDBusMessage, std::string>> held_; // request, device
 };
 
 // Takes away, for this thread, the user's access to the image files standing in for device nodes,

@@ -387,11 +387,12 @@ TEST(RawDiskService, RefusalsAndDescriptorsOfAnotherDiskWriteNothing)
 {
     const std::vector<std::pair<std::function<void(ServiceDesktop&)>, std::string>> cases = {
         {[](ServiceDesktop& d) { d.udisks.Fail("sdc", "OpenDevice", "org.freedesktop.UDisks2.Error.NotAuthorizedDismissed"); },
-         "Access to @ was not granted."},
+         "Access to @ was not granted: the request for the password was cancelled."},
         {[](ServiceDesktop& d) { d.udisks.Fail("sdc", "OpenDevice", "org.freedesktop.UDisks2.Error.NotAuthorized"); },
-         "Access to @ was not granted."},
+         "Access to @ was not granted: the password was not given or not accepted, or this user may not use the "
+         "device."},
         {[](ServiceDesktop& d) { d.udisks.Fail("sdc", "OpenDevice", "org.freedesktop.UDisks2.Error.Failed"); },
-         "@: UDisks2 answered: refused by the fake"},
+         "UDisks2 answered: refused by the fake"},
         {[](ServiceDesktop& d) { d.udisks.HandOut("sdc", d.sdb); }, "@ is not the block device 8:32 that was listed."},
         {[](ServiceDesktop& d) {
              test::WriteBytes(d.dir / "plain", std::vector<std::uint8_t>(512, 0));

@@ -319,7 +319,7 @@ TEST(WriterWindow, RawWritesNeedAnUnmountedCardAndStopAtAFailingOne)
     t.WriteTo(0);
     ASSERT_EQ(t.Boxes().size(), 2u);
     EXPECT_EQ(t.Boxes()[1], (Writer::Box{MsgIcon::Critical, "Write Error",
-                                         "Could not open drive D:\n/dev/sdb is mounted at /media/u/QVR.\n"
+                                         "Could not open physical drive 1\n/dev/sdb is mounted at /media/u/QVR.\n"
                                          "Unmount it first, for example: udisksctl unmount -b /dev/sdb1"}));
     EXPECT_EQ(ReadAll(volume), std::vector<std::uint8_t>(64 * 512, 0xEE));
     EXPECT_EQ(t.ScreenBitmaps(), 96);
@@ -809,8 +809,8 @@ TEST(WriterWindow, ARawWriteByAUserWithoutAccessToTheCardGoesThroughUDisks2AndEq
         }
         EXPECT_EQ(t.Boxes(), (std::vector<Writer::Box>{{MsgIcon::Question, "Write Data", kRawConfirmE}, kComplete}));
         if (d) {
-            EXPECT_EQ(d->udisks.Calls(),
-                      (std::vector<Call>{{"OpenDevice", "sdc", "r", 0}, {"OpenDevice", "sdc", "rw", O_EXCL}}));
+            EXPECT_EQ(d->udisks.Calls(), (std::vector<Call>{{"OpenDevice", "sdc", "rw", O_EXCL}}))
+                << "one open, one password";
         }
         EXPECT_EQ(t.ScreenBitmaps(), 0);
         t.ExpectUnlocked();
@@ -867,22 +867,37 @@ TEST(WriterWindow, WhatUDisks2RefusesEndsTheWriteWithItsMessageAndNothingWritten
     };
     const std::vector<Case> cases = {
         {true, 0, [](FakeUDisks2& u) { u.Fail("sdb1", "Unmount", "org.freedesktop.UDisks2.Error.DeviceBusy"); },
-         "Could not unmount /media/u/QVR (/dev/sdb1).\n"
-         "It is in use: close the files and programs that use it, then start the write again."},
+         "Could not unmount /media/u/QVR (/dev/sdb1).\n/dev/sdb1 is in use by the system or another program.\n"
+         "Close the files and programs that use it, then start the write again."},
         {true, 0, [](FakeUDisks2& u) { u.Fail("sdb1", "Unmount", "org.freedesktop.UDisks2.Error.NotAuthorizedDismissed"); },
-         "Could not unmount /media/u/QVR (/dev/sdb1).\nAccess was not granted."},
+         "Could not unmount /media/u/QVR (/dev/sdb1).\n"
+         "Access to /dev/sdb1 was not granted: the request for the password was cancelled."},
         {true, 1, [](FakeUDisks2& u) { u.Fail("sdc", "OpenDevice", "org.freedesktop.UDisks2.Error.NotAuthorizedDismissed"); },
-         "Could not open physical drive 2\nAccess to @ was not granted."},
+         "Could not open physical drive 2\nAccess to @ was not granted: the request for the password was cancelled."},
+        // As the real daemon answers: a card held elsewhere, and no authentication agent.
+        {true, 1, [](FakeUDisks2& u) {
+             u.Fail("sdc", "OpenDevice", "org.freedesktop.UDisks2.Error.Failed",
+                    "Error opening device /dev/sdc: Device or resource busy");
+         },
+         "Could not open physical drive 2\n@ is in use by the system or another program.\n"
+         "Close the files and programs that use it, then start the write again."},
+        {true, 1, [](FakeUDisks2& u) { u.Fail("sdc", "OpenDevice", "org.freedesktop.UDisks2.Error.NotAuthorizedCanObtain"); },
+         "Could not open physical drive 2\nAccess to @ needs a password, but no program was there to ask for it: no "
+         "authentication agent runs in this desktop session.\nStart the designer from a desktop session that has "
+         "one, or give this user access to @ (on Debian: membership of the group \"disk\")."},
         {false, 1, [](FakeUDisks2& u) {
              u.Filesystem("sdc", "/media/u/CARD");
              u.Fail("sdc", "Mount", "org.freedesktop.UDisks2.Error.NotAuthorized");
          },
-         "Drive E: (/dev/sdc) could not be mounted.\nAccess was not granted."},
+         "Drive E: (/dev/sdc) could not be mounted.\nAccess to /dev/sdc was not granted: the password was not given "
+         "or not accepted, or this user may not use the device."},
         {false, 1, [](FakeUDisks2& u) {
              u.Filesystem("sdc", "/media/u/CARD");
-             u.Fail("sdc", "Mount", "org.freedesktop.UDisks2.Error.Failed");
+             u.Fail("sdc", "Mount", "org.freedesktop.UDisks2.Error.Failed",
+                    "Error mounting /dev/sdc at /media/u/CARD: wrong fs type\n");
          },
-         "Drive E: (/dev/sdc) could not be mounted.\nUDisks2 answered: refused by the fake"},
+         "Drive E: (/dev/sdc) could not be mounted.\nUDisks2 answered: Error mounting /dev/sdc at /media/u/CARD: "
+         "wrong fs type"},
         // Mounted where no card of the desktop is mounted: nothing is copied there.
         {false, 1, [](FakeUDisks2& u) { u.Filesystem("sdc", "/home/u/elsewhere"); },
          "Drive E: (/dev/sdc) could not be mounted.\nThe mount table does not show /dev/sdc mounted at /home/u/elsewhere."},
@@ -895,7 +910,7 @@ TEST(WriterWindow, WhatUDisks2RefusesEndsTheWriteWithItsMessageAndNothingWritten
         WriterUDisks2 d(t);
         c.setup(d.udisks);
         std::string message = c.message;
-        if (const auto at = message.find('@'); at != std::string::npos)
+        for (auto at = message.find('@'); at != std::string::npos; at = message.find('@'))
             message.replace(at, 1, (t.sysDir / "dev/sdc").string());
         t.Open();
         t.prompts.Answer(MsgAnswer::Yes);
@@ -918,4 +933,33 @@ TEST(WriterWindow, WhatUDisks2RefusesEndsTheWriteWithItsMessageAndNothingWritten
         EXPECT_EQ(t.ScreenBitmaps(), 96);
         t.ExpectUnlocked();
     }
+}
+
+TEST(WriterWindow, AMountAnsweredAfterTheWaitIsUndone)
+{
+    Writer t;
+    RawScreens(t);
+    t.m.SetSDFormat(0);
+    EmptyCoreImage(t);
+    WriterUDisks2 d(t);
+    t.service = d.bus.Service(std::chrono::milliseconds(20));
+    d.udisks.Filesystem("sdc", "/media/u/CARD");
+    d.udisks.Hold("sdc", "Mount"); // polkit's password request left open
+    t.Open();
+    t.prompts.Answer(MsgAnswer::Yes);
+    t.prompts.Answer(MsgAnswer::Ok);
+    t.WriteTo(1);
+    EXPECT_EQ(t.Boxes(), (std::vector<Writer::Box>{
+                             {MsgIcon::Question, "Write Data", kSfcConfirmE},
+                             {MsgIcon::Critical, "Write Error",
+                              "Drive E: (/dev/sdc) could not be mounted.\nUDisks2 did not answer in time. Should it "
+                              "still be asking for a password, cancel that request, then start the write again."}}));
+    t.ExpectUnlocked();
+
+    // The password is given at last: the daemon mounts the card, which the program then unmounts.
+    d.udisks.Release();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.udisks.Calls().size() == 2; }));
+    EXPECT_EQ(d.udisks.Calls(), (std::vector<Call>{{"Mount", "sdc", "", 0}, {"Unmount", "sdc", "", 0}}));
+    EXPECT_EQ(FindDrive(DiscoverDrives(t.sys.Tables()), 'E')->mountPoint, "");
+    EXPECT_TRUE(Entries(t.sysDir / "root/media/u/CARD").empty());
 }
