@@ -82,8 +82,13 @@ CompileResult CompileAll(modOrvel& m, const Paths& paths, const CompileOptions& 
         result.write = w;
         return result;
     }
-    result.write = sink.Flush();
+    result.write = RunLong(callbacks, [&] { return sink.Flush(); });
     return result;
+}
+
+IoResult RunLong(const CompileCallbacks& callbacks, const std::function<IoResult()>& work)
+{
+    return callbacks.runLong ? callbacks.runLong(work) : work();
 }
 
 } // namespace kx4

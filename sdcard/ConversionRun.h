@@ -23,7 +23,12 @@ struct CompileOptions {
 struct CompileCallbacks {
     std::function<void(const std::string& text)> showStatus; // lblFiles: the file being read, then the configuration text
     std::function<bool(int row)> rowDone; // after every row, written or not; false cancels the run
+    // Runs a copy or flush that can take seconds while the window keeps painting; empty: runs it here.
+    std::function<IoResult(const std::function<IoResult()>& work)> runLong;
 };
+
+// `work`, through `callbacks.runLong` when there is one.
+IoResult RunLong(const CompileCallbacks& callbacks, const std::function<IoResult()>& work);
 
 // A picture that was not written; its slot keeps the bytes it held.
 struct SkippedPicture {

@@ -41,7 +41,12 @@ CompileResult WriteSfcImage(modOrvel& m, const Paths& paths, const CompileOption
     }
     const IoResult written = WriteWorkingFile(image, [&](int fd, std::uint64_t& size) -> std::string {
         if (in.get() >= 0) {
-            if (std::string why = CopyAllBytes(in.get(), fd, coreSize, core); !why.empty()) {
+            std::string why;
+            (void)RunLong(callbacks, [&] {
+                why = CopyAllBytes(in.get(), fd, coreSize, core);
+                return IoResult::Ok();
+            });
+            if (!why.empty()) {
                 result.write = IoResult::Fail("Cannot copy " + Quoted(core) + " to " + Quoted(image) + ": " + why + ".");
                 return why;
             }

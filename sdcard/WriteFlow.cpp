@@ -19,23 +19,6 @@ constexpr const char* kCopyText = "Copy SD Card Image.....Please Wait.....";
 // Skipped pictures listed by name in the warning; the rest are counted.
 constexpr std::size_t kSkippedListed = 8;
 
-// A card takes seconds to flush what was written to it: the window keeps painting meanwhile.
-class PaintingWhileFlushing final : public SectorSink {
-public:
-    PaintingWhileFlushing(SectorSink& sink, WriterView& view) : sink_(sink), view_(view) {}
-
-    IoResult WriteSector(std::uint32_t offset, const Sector& sector) override { return sink_.WriteSector(offset, sector); }
-    IoResult WriteSectors(std::uint32_t offset, std::span<const std::uint8_t> bytes) override
-    {
-        return sink_.WriteSectors(offset, bytes);
-    }
-    IoResult Flush() override { return view_.RunResponsive([this] { return sink_.Flush(); }); }
-
-private:
-    SectorSink& sink_;
-    WriterView& view_;
-};
-
 class Flow {
 public:
     Flow(modOrvel& m, const Paths& paths, Prompts& prompts, const DriveScan& listed, const CardSystem& system,
@@ -47,6 +30,8 @@ public:
         opt_.chkBuildBaseImage = !RawMode(m_) && req_.baseBuild;
         callbacks_.showStatus = [this](const std::string& text) { view_.ShowStatus(text); };
         callbacks_.rowDone = [this](int row) { return view_.RowDone(row); };
+        // The core image copy and the flushes of a card take seconds: the window keeps painting.
+        callbacks_.runLong = [this](const std::function<IoResult()>& work) { return view_.RunResponsive(work); };
     }
 
     WriteEnd Run()
@@ -189,8 +174,7 @@ private:
             return Fail(r);
         PicBuffers buf;
         RawDeviceSink device(disk);
-        PaintingWhileFlushing sink(device, view_);
-        const CompileResult run = CompileAll(m_, paths_, opt_, sink, buf, callbacks_);
+        const CompileResult run = CompileAll(m_, paths_, opt_, device, buf, callbacks_);
         view_.HideCancel();
         const IoResult closed = view_.RunResponsive([&] { return disk.CloseDrive(); });
         if (!run.write)

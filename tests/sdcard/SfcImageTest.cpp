@@ -50,10 +50,18 @@ TEST_F(SfcImage, ANormalWriteReplacesTheImageWithTheCoreImageAndTheNewScreens)
     ASSERT_TRUE(first.write) << first.write.message;
     // The image of an earlier write, longer than the core image, is replaced whole.
     WriteBytes(paths.SDImageFile(), Pattern(kCardImageSize + (1 << 20), 7));
-    const CompileResult r = WriteSfcImage(m, paths, opt, buf);
+    // The core image copy and the last flush take seconds: both go where the window keeps painting.
+    CompileCallbacks cb;
+    int longRuns = 0;
+    cb.runLong = [&](const std::function<IoResult()>& work) {
+        ++longRuns;
+        return work();
+    };
+    const CompileResult r = WriteSfcImage(m, paths, opt, buf, cb);
     ASSERT_TRUE(r.write) << r.write.message;
     EXPECT_TRUE(r.Complete());
     EXPECT_EQ(r.picturesWritten, 16);
+    EXPECT_EQ(longRuns, 2);
 
     std::vector<std::uint8_t> image;
     ASSERT_TRUE(ReadWholeFile(paths.SDImageFile(), image));
