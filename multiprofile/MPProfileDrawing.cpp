@@ -51,7 +51,7 @@ DrawnProfile DrawProfile(const modOrvel& start, const Paths& paths, const std::s
     // A renderer per profile: each profile's background files are looked at afresh, and read and
     // decoded again when they changed.
     HeldPrompts prompts;
-    ScreenRenderer renderer(m, paths, storage.target, prompts, &storage.shelf);
+    ScreenRenderer renderer(m, paths, storage.target, prompts, storage.backgrounds);
     // The next profile may start before this one is drawn; most profiles draw the same whatever
     // was drawn before them and need not wait for the one before.
     d.carried = renderer.CardScreensLeave();
@@ -74,7 +74,6 @@ DrawnProfile DrawProfile(const modOrvel& start, const Paths& paths, const std::s
             d.screens.push_back(picture.copy());
         return IoResult::Ok();
     });
-    storage.shelf.KeepOnlyUsed();
     d.messages = std::move(prompts.messages);
     m.SetMPFlag(255);
     QVRBuild(m); // the card writer's own finishing of the configuration, for this profile
@@ -119,6 +118,7 @@ void ProfileDrawers::Work(const std::stop_token& stop)
 {
     const int count = static_cast<int>(files_.size());
     DrawingStorage storage;
+    storage.backgrounds = &backgrounds_;
     for (;;) {
         int p = 0;
         {

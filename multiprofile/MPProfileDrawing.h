@@ -59,11 +59,11 @@ struct DrawnProfile {
     std::exception_ptr error;           // what the drawing threw
 };
 
-// What a worker keeps from profile to profile: its target, the background pictures it read last,
-// and storage for the next profile's pictures.
+// What a worker keeps from profile to profile: its target, the build's background pictures, and
+// storage for the next profile's pictures.
 struct DrawingStorage {
     RenderTarget target;
-    PictureShelf shelf;
+    BackgroundCache* backgrounds = nullptr;
     std::vector<std::uint8_t> pictures;
 };
 
@@ -122,6 +122,7 @@ private:
     std::vector<std::optional<CarriedState>> carried_; // what each profile leaves, once known
     std::map<int, DrawnProfile> done_;
     std::vector<std::vector<std::uint8_t>> spare_; // storage of written pictures
+    BackgroundCache backgrounds_; // the workers' pictures: profiles often share them
     std::vector<std::jthread> workers_; // last, so stopped and joined before the state above goes
 };
 

@@ -7,7 +7,7 @@
 
 namespace kx4 {
 
-CreateCardResult CreateCardBitmaps(modOrvel& m, const Paths& paths, Prompts& prompts)
+CreateCardResult CreateCardBitmaps(modOrvel& m, const Paths& paths, Prompts& prompts, BackgroundCache* backgrounds)
 {
     // Any format but SFC writes the standard pictures from the RawImages folder.
     if (m.GetSDFormat() != 0 && !PathExists(paths.RawImagesDir())) {
@@ -18,7 +18,7 @@ CreateCardResult CreateCardBitmaps(modOrvel& m, const Paths& paths, Prompts& pro
 
     const int current = m.CurScreen;
     RenderTarget target;
-    ScreenRenderer renderer(m, paths, target, prompts);
+    ScreenRenderer renderer(m, paths, target, prompts, backgrounds);
     CreateCardResult result = CreateCardResult::Done;
     for (int iRes = 0; iRes < 3; ++iRes) {
         IoResult r = renderer.RenderDLImages(iRes);

@@ -13,7 +13,9 @@ enum class CreateCardResult {
 
 // Writes SR0L00.BMP to SR2P15.BMP into the BMPImages folder (the design's size and orientation
 // drawn, the other five families as fillers) and the 16 previews of the design, then makes the
-// screen that was current before current again. Its message boxes go through `prompts`.
-CreateCardResult CreateCardBitmaps(modOrvel& project, const Paths& paths, Prompts& prompts);
+// screen that was current before current again. Its message boxes go through `prompts`; the
+// background pictures come through `backgrounds` where given.
+CreateCardResult CreateCardBitmaps(modOrvel& project, const Paths& paths, Prompts& prompts,
+                                   BackgroundCache* backgrounds = nullptr);
 
 } // namespace kx4

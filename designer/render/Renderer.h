@@ -3,6 +3,7 @@
 // Buttons with captions, plain texts, empty value boxes) and previews (every element kind), and
 // writes them as BMP files.
 #include "assets/ArtworkSizes.h"
+#include "assets/BackgroundCache.h"
 #include "data/FileIO.h"
 #include "designer/render/Canvas.h"
 
@@ -61,41 +62,15 @@ std::string PreviewName(int screen);
 // canvas colour at (x, y), white outside the canvas; caption pixels of the key colour vanish.
 void PrintCaption(RenderTarget& target, int x, int y, const QString& caption);
 
-// Background pictures decoded by one renderer and kept for the next: a file whose identity, size
-// and times have not changed since it was read, and were not just written, is not read again. Only
-// the decoded pictures are kept, not the file's bytes.
-class PictureShelf {
-public:
-    // The picture `file` holds as it reads now.
-    IoResult Get(const std::filesystem::path& file, const QImage*& picture);
-    // Forgets the pictures not asked for since the last call.
-    void KeepOnlyUsed();
-
-    // A file's identity and times: while they stay, so do its contents.
-    struct Stamp {
-        std::uint64_t dev = 0, ino = 0;
-        std::int64_t size = -1, mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-
-private:
-    struct Kept {
-        Stamp stamp;
-        QImage picture;
-        bool used = true;
-    };
-    std::map<std::filesystem::path, Kept> kept_;
-};
-
 // Draws the screens of `project` onto `target`. Each drawer works on the current screen of the
 // project; the writers step the current screen through 0-15 and leave it at 15. A renderer reads
 // each background or logo file once: make a new one for each run.
 class ScreenRenderer {
 public:
-    // `prompts` shows the boxes of a missing or unreadable background picture; `shelf`, where
-    // given, keeps the pictures read for the next renderer.
+    // `prompts` shows the boxes of a missing or unreadable background picture; `backgrounds`,
+    // where given, keeps the pictures read for others.
     ScreenRenderer(modOrvel& project, const Paths& paths, RenderTarget& target, Prompts& prompts,
-                   PictureShelf* shelf = nullptr);
+                   BackgroundCache* backgrounds = nullptr);
 
     // One element slot of the current screen.
     void RIButton(int iBNum);  // picture and caption; stores the caption insets of its size class
@@ -143,10 +118,11 @@ private:
     const Paths& paths_;
     RenderTarget& t_;
     Prompts& prompts_;
-    // Pictures already read, by file: a background serves many screens and both pictures.
-    PictureShelf own_;
-    PictureShelf& shelf_;
-    std::map<std::filesystem::path, const QImage*> pictures_;
+    BackgroundCache own_{0}; // keeps nothing: what is read stays in pictures_ for this run
+    BackgroundCache& backgrounds_;
+    // Pictures already read, by file: a background serves many screens and both pictures, and
+    // shows the same in each.
+    std::map<std::filesystem::path, QImage> pictures_;
     std::vector<std::uint8_t> bmp_; // the file being written, its storage kept from picture to picture
 };
 

@@ -177,7 +177,7 @@ TEST(BackgroundPicture, WhatIsNotAReadablePictureIsNamedWithTheReason)
     WriteBytes(dir / "unpadded.bmp", unpadded);
     EXPECT_EQ(reason("unpadded.bmp"), "Cannot read " + Quoted(dir / "unpadded.bmp") + holds(77, 78));
 
-    // Ten bits a channel, which Qt's reader would show black.
+    // Ten bits a channel.
     auto tenBits = BmpOfDepth(blank(2, 2), 32, true);
     for (const auto& [at, mask] : {std::pair{54, 0x3FF00000u}, {58, 0x000FFC00u}, {62, 0x000003FFu}})
         for (int i = 0; i < 4; ++i)
@@ -187,7 +187,7 @@ TEST(BackgroundPicture, WhatIsNotAReadablePictureIsNamedWithTheReason)
                                      " as a picture: its colour masks are wider than 8 bits or broken up.");
 
     // Run-length coded rows have no length: the codes must reach the picture's end. Pixels that
-    // a move skips take colour 0, wherever Qt's reader finds its memory.
+    // a move skips take colour 0, whatever the memory of the picture held before.
     for (int i = 0; i < 20; ++i)
         QImage(8, 4, QImage::Format_Indexed8).fill(0xAB);
     QImage two = blank(8, 4);
