@@ -133,9 +133,15 @@ void frmOrvel::LoadQVRBG()
     LayoutSurface* surface = picLayout->Surface();
     const std::filesystem::path file = paths_.LogoFile(m_.GetScnRes(), m_.GetLayout());
     QImage picture;
-    if (!file.empty() && PathExists(file) && backgrounds_.Get(file, picture)) {
-        surface->SetPicture(std::move(picture));
-        return;
+    // A missing logo leaves the plain colour without a message, as one that cannot be read does
+    // after its message.
+    if (!file.empty() && PathExists(file)) {
+        const IoResult r = backgrounds_.Get(file, picture);
+        if (r) {
+            surface->SetPicture(std::move(picture));
+            return;
+        }
+        ShowPictureNotReadable(commandPrompts_, r);
     }
     surface->ClearPicture();
     surface->SetBackColor(kLogoBackColor);

@@ -25,7 +25,8 @@ IoResult DrawProfileScreens(ScreenRenderer& renderer, modOrvel& m, RenderTarget&
     target.picLayout.Resize(size.width, size.height);
     for (int s = 0; s < kScreenCount; ++s) {
         m.SetScreen(s);
-        renderer.RenderDLImage();
+        if (IoResult r = renderer.RenderDLImage(); !r)
+            return r;
         if (IoResult r = drawn(s, target.picLayout.Image()); !r)
             return r;
     }
@@ -67,13 +68,15 @@ DrawnProfile DrawProfile(const modOrvel& start, const Paths& paths, const std::s
     // Every byte is packed anew: storage that held another profile needs no clearing.
     d.pictures = std::move(storage.pictures);
     d.pictures.resize(static_cast<std::size_t>(kScreenCount) * d.pictureBytes);
-    (void)DrawProfileScreens(renderer, m, storage.target, d.DispCode, [&](int s, const QImage& picture) {
+    d.load = DrawProfileScreens(renderer, m, storage.target, d.DispCode, [&](int s, const QImage& picture) {
         PackDrawnPicture(picture, true,
                          std::span(d.pictures).subspan(static_cast<std::size_t>(s) * d.pictureBytes, d.pictureBytes));
         if (keepScreens)
             d.screens.push_back(picture.copy());
         return IoResult::Ok();
     });
+    if (!d.load)
+        return d;
     d.messages = std::move(prompts.messages);
     m.SetMPFlag(255);
     QVRBuild(m); // the card writer's own finishing of the configuration, for this profile

@@ -25,7 +25,8 @@ CreateCardResult CreateCardBitmaps(modOrvel& m, const Paths& paths, Prompts& pro
         if (r)
             r = renderer.RenderIPImages(iRes);
         if (!r) {
-            prompts.Message(MsgIcon::Critical, "Create SD Card", r.message, MsgButtons::Ok);
+            if (!renderer.LogoUnreadable()) // else its box has been shown
+                prompts.Message(MsgIcon::Critical, "Create SD Card", r.message, MsgButtons::Ok);
             result = CreateCardResult::Failed;
             break;
         }

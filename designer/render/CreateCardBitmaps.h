@@ -7,7 +7,7 @@ namespace kx4 {
 
 enum class CreateCardResult {
     Refused, // Raw mode without the RawImages folder: nothing rendered, nothing changed
-    Failed,  // a picture could not be written: the writer must not run over missing or stale files
+    Failed,  // a picture could not be drawn or written: the writer must not run over missing or stale files
     Done,    // all 96 card screen pictures and 16 previews written
 };
 

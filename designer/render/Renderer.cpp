@@ -197,26 +197,34 @@ IoResult ScreenRenderer::LoadPicture(const std::filesystem::path& file)
     return IoResult::Ok();
 }
 
-void ScreenRenderer::LoadQVRBG()
+IoResult ScreenRenderer::LoadQVRBG()
 {
-    // A logo that is missing or unreadable leaves the plain canvas, without a message.
+    // A missing logo leaves the plain canvas without a message; one that is there but cannot be
+    // read is no missing logo.
     const auto file = paths_.LogoFile(m_.GetScnRes(), m_.GetLayout());
-    if (!file.empty() && PathExists(file) && LoadPicture(file))
-        return;
-    t_.picLayout.Clear(kLogoBack);
+    if (file.empty() || !PathExists(file))
+        return IoResult::Ok();
+    IoResult r = LoadPicture(file);
+    if (!r)
+        t_.picLayout.Clear(kLogoBack);
+    return r;
 }
 
-void ScreenRenderer::DrawBackground()
+IoResult ScreenRenderer::DrawBackground()
 {
     const std::string& bg = m_.ScreenBG[static_cast<std::size_t>(m_.CurScreen)];
     switch (ClassifyBackground(bg)) {
     case BackgroundKind::Color:
         t_.picLayout.Clear(ColorValueToRgb(ParseBackgroundColor(bg)));
-        return;
+        break;
     case BackgroundKind::Logo:
         t_.picLayout.Clear(kLogoBack);
-        LoadQVRBG();
-        return;
+        if (IoResult r = LoadQVRBG(); !r) {
+            ShowPictureNotReadable(prompts_, r);
+            logoUnreadable_ = true;
+            return r;
+        }
+        break;
     case BackgroundKind::File: {
         const auto file = paths_.Map(bg);
         // The picture keeps the back colour of the drawing before it around itself.
@@ -225,21 +233,23 @@ void ScreenRenderer::DrawBackground()
         } else if (const IoResult r = LoadPicture(file); !r) {
             ShowPictureNotReadable(prompts_, r);
         } else {
-            return;
+            break;
         }
         t_.picLayout.Clear(kWhite);
-        return;
+        break;
     }
     }
+    return IoResult::Ok();
 }
 
-void ScreenRenderer::RenderDLImage()
+IoResult ScreenRenderer::RenderDLImage()
 {
-    DrawBackground();
+    IoResult r = DrawBackground();
     for (int i = 0; i < kButtonCount; ++i)
         RIButton(i);
     for (int i = 0; i < kTextCount; ++i)
         RITitleDL(i);
+    return r;
 }
 
 bool ScreenRenderer::CardScreensUseCarried(PicSize card)
@@ -309,9 +319,9 @@ CarriedState ScreenRenderer::CardScreensLeave()
     return left;
 }
 
-void ScreenRenderer::RenderIPImage()
+IoResult ScreenRenderer::RenderIPImage()
 {
-    DrawBackground();
+    IoResult r = DrawBackground();
     for (int i = 0; i < kButtonCount; ++i) { // kButtonCount == kPilotCount
         RIButton(i);
         RIPilot(i);
@@ -320,6 +330,7 @@ void ScreenRenderer::RenderIPImage()
         RISlider(i);
     for (int i = 0; i < kTextCount; ++i)
         RITitleIP(i);
+    return r;
 }
 
 IoResult ScreenRenderer::RenderDLImages(int iRes)
@@ -340,8 +351,9 @@ IoResult ScreenRenderer::RenderDLImages(int iRes)
             m_.SetScreen(s);
             IoResult r;
             if (design) {
-                RenderDLImage();
-                r = WriteBmpFile(file, t_.picLayout.Image(), bmp_, false);
+                r = RenderDLImage();
+                if (r)
+                    r = WriteBmpFile(file, t_.picLayout.Image(), bmp_, false);
             } else if (first.empty() || !LinkFileOver(first, file)) {
                 r = WriteFileAtomic(file, bmp_, false);
                 if (first.empty())
@@ -362,7 +374,8 @@ IoResult ScreenRenderer::RenderIPImages(int iRes)
     t_.picLayout.Resize(size.width, size.height);
     for (int s = 0; s < kScreenCount; ++s) {
         m_.SetScreen(s);
-        RenderIPImage();
+        if (IoResult r = RenderIPImage(); !r)
+            return r;
         if (IoResult r = WriteBmpFile(paths_.PreviewDir() / PreviewName(s), t_.picLayout.Image(), bmp_, false); !r)
             return r;
     }

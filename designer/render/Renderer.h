@@ -79,14 +79,18 @@ public:
     void RITitleDL(int iTNum); // as the card picture shows it
     void RITitleIP(int iTNum); // as the preview shows it
 
-    // The background of the current screen.
-    void DrawBackground();
-    // The logo of the design's size and orientation over the canvas, when its file can be read.
-    void LoadQVRBG();
+    // The background of the current screen. Fails only for a logo file that is there but cannot
+    // be read, which leaves the plain canvas, after its box.
+    IoResult DrawBackground();
+    // The logo of the design's size and orientation over the canvas; a missing file leaves the
+    // canvas as it is, one that cannot be read fails.
+    IoResult LoadQVRBG();
+    // Whether drawing has met a logo file that cannot be read, and shown its box.
+    bool LogoUnreadable() const { return logoUnreadable_; }
 
-    // The current screen on the canvas, as it is.
-    void RenderDLImage(); // card screen picture
-    void RenderIPImage(); // preview
+    // The current screen on the canvas, as it is; fails as DrawBackground does, after drawing.
+    IoResult RenderDLImage(); // card screen picture
+    IoResult RenderIPImage(); // preview
 
     // Before RenderDLImage of screens 0 to 15 in turn, as that drawing will find the background
     // pictures (read here), stepping the current screen through 0-15:
@@ -98,7 +102,7 @@ public:
     CarriedState CardScreensLeave();
 
     // Writes the 32 card screen pictures of resolution `iRes` into the BMPImages folder; a
-    // failure names the file and stops.
+    // picture that cannot be drawn or written stops them with a failure that names its file.
     IoResult RenderDLImages(int iRes);
     // Writes the 16 previews into the "Screen Preview" folder when `iRes` is the design's
     // resolution.
@@ -124,6 +128,7 @@ private:
     // shows the same in each.
     std::map<std::filesystem::path, QImage> pictures_;
     std::vector<std::uint8_t> bmp_; // the file being written, its storage kept from picture to picture
+    bool logoUnreadable_ = false;
 };
 
 // The box that names a missing background picture, `stored` as the project holds it; the designer

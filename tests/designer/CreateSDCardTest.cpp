@@ -129,6 +129,18 @@ TEST(CreateSDCard, NoWriterAfterARefusedOrFailedRendering)
     ASSERT_EQ(d.prompts.Log().size(), 2u);
     EXPECT_EQ(d.prompts.Log()[1].icon, MsgIcon::Critical);
     EXPECT_EQ(d.prompts.Log()[1].title, "Create SD Card");
+
+    // The logo of Home that is there but cannot be read: no missing logo. Its box is the one the
+    // layout shows for it.
+    std::filesystem::remove(d.paths.BMPImagesDir());
+    const auto logo = d.paths.BMPImagesDir() / "QVRS0_L.BMP";
+    std::filesystem::create_directories(logo);
+    d.prompts.Answer(MsgAnswer::Ok);
+    d.Action("mnuProgram")->trigger();
+    ASSERT_EQ(d.prompts.Log().size(), 3u);
+    EXPECT_EQ(d.prompts.Log()[2].icon, MsgIcon::Information);
+    EXPECT_EQ(d.prompts.Log()[2].title, "Picture Not Readable");
+    EXPECT_EQ(d.prompts.Log()[2].text, Quoted(logo) + " is a folder.");
     QApplication::processEvents();
     EXPECT_EQ(opened, 0);
 }
