@@ -1,7 +1,10 @@
 #pragma once
-// Screen backgrounds chosen by the user: any whole BMP file Qt's reader takes, under a size limit.
+// Screen backgrounds chosen by the user: any whole BMP file of the common forms, under a size limit,
+// decoded as far as a screen can show it.
 #include "data/FileIO.h"
+#include "data/PanelSizes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -18,15 +21,29 @@ constexpr std::uintmax_t kBackgroundMaxPixels = 64'000'000;
 // bytes a pixel, rows padded or run-length coded, with room for its headers and colour table.
 constexpr std::uintmax_t kBackgroundMaxFileBytes = kBackgroundMaxPixels * 4 + 64 * 1024;
 
+// The part of a background any display shows: a picture is drawn from its top-left corner and cut
+// at the display's edges, so nothing right of the widest or below the tallest display is seen.
+constexpr PicSize kBackgroundShownPart = [] {
+    PicSize most;
+    for (int res = 0; res < kPanelSizeCount; ++res)
+        for (const bool portrait : {false, true}) {
+            most.width = std::max(most.width, PanelDisplaySize(res, portrait).width);
+            most.height = std::max(most.height, PanelDisplaySize(res, portrait).height);
+        }
+    return most;
+}();
+
 // Reads the regular file `file` whole, refusing one larger than kBackgroundMaxFileBytes.
 IoResult ReadBackgroundFile(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes);
 
-// Decodes the bytes of a BMP file of any form Qt's BMP reader takes (1 to 32 bits, colour tables,
-// bit-field masks, RLE, either row order) into an RGB32 picture, channels of fewer than 8 bits
-// widened by repeating their high bits. Refused from the header, before any pixel is decoded: more
-// than kBackgroundMaxPixels, fewer pixel bytes in the file than the header needs, colour masks
-// wider than 8 bits or broken up. A failure names `file` and why it is not a readable picture;
-// `out` is then left as it was.
+// Decodes the bytes of a BMP file, once the whole file has passed its checks, into an RGB32 picture
+// of its top-left part of at most kBackgroundShownPart: information headers of 12, 16, 40, 52, 56,
+// 64, 108 or 124 bytes; 1, 4 or 8 bits with a colour table (indices beyond it black), 16 or 32 bits
+// with the usual masks or masks of up to 8 bits a channel (widened by repeating their high bits),
+// 24 bits; uncompressed, or RLE8 and RLE4 with colour 0 where the codes skip; rows either way up.
+// Any other form, more than kBackgroundMaxPixels, fewer pixel bytes than the header needs or codes
+// that end before the picture are refused with a failure that names `file` and the reason, `out`
+// left as it was.
 IoResult DecodeBackgroundPicture(std::span<const std::uint8_t> bytes, const std::filesystem::path& file, QImage& out);
 
 // ReadBackgroundFile, then DecodeBackgroundPicture.

@@ -10,6 +10,7 @@
 //   frmOrvel_Drag.cpp     pointer moves, dragging elements, DropObj
 //   frmOrvel_Grid.cpp     grid lines, Snap To Grid, Undo Snap
 //   frmOrvel_Program.cpp  "Create SD Card", "Multi-Profile"
+#include "assets/BackgroundCache.h"
 #include "data/FileIO.h"
 #include "designer/CommandPrompts.h"
 #include "editors/ElementDialog.h"
@@ -169,9 +170,6 @@ private:
     void ShowBackground();
     // A white layout area without picture, `label` in lblBGFile.
     void ShowNoPicture(const char* label);
-    // Reads a background or logo picture; the last one read is kept while its file is unchanged,
-    // so that redraws do not read it again.
-    IoResult LoadPicture(const std::filesystem::path& file, QImage& picture);
 
     // --- File and element commands (frmOrvel_File.cpp, frmOrvel_Elements.cpp)
     void ConnectFileAndElementCommands();
@@ -211,12 +209,8 @@ private:
     int outerWidthTwips_ = 0;
     int outerHeightTwips_ = 0;
     int redrawsDone_ = 0; // completed ShowScreen calls
-    struct LoadedPicture {
-        std::filesystem::path file;
-        std::filesystem::file_time_type time;
-        std::uintmax_t size = 0;
-        QImage image;
-    } lastPicture_;
+    // Background and logo pictures read, for redraws and the card pictures.
+    BackgroundCache backgrounds_;
     bool PlacementHintShown = false;
     DragOutline* dragOutline_ = nullptr;
     void ConnectDragHandlers();

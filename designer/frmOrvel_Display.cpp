@@ -1,7 +1,6 @@
 // The screen display and the panel options of the main window.
 #include "designer/frmOrvel.h"
 
-#include "assets/BackgroundPicture.h"
 #include "data/Background.h"
 #include "data/modOrvel.h"
 #include "designer/LayoutArea.h"
@@ -108,7 +107,7 @@ void frmOrvel::ShowBackground()
         if (!PathExists(file)) {
             ShowFileNotFound(commandPrompts_, text);
             ShowNoPicture("BMP File Missing");
-        } else if (const IoResult r = LoadPicture(file, picture); !r) {
+        } else if (const IoResult r = backgrounds_.Get(file, picture); !r) {
             ShowPictureNotReadable(commandPrompts_, r);
             ShowNoPicture("BMP File Not Readable");
         } else {
@@ -119,21 +118,6 @@ void frmOrvel::ShowBackground()
         break;
     }
     }
-}
-
-IoResult frmOrvel::LoadPicture(const std::filesystem::path& file, QImage& picture)
-{
-    std::error_code ec;
-    const auto time = std::filesystem::last_write_time(file, ec);
-    const auto size = ec ? 0 : std::filesystem::file_size(file, ec);
-    if (ec || file != lastPicture_.file || time != lastPicture_.time || size != lastPicture_.size) {
-        QImage read;
-        if (IoResult r = ReadBackgroundPicture(file, read); !r)
-            return r;
-        lastPicture_ = {file, time, size, std::move(read)};
-    }
-    picture = lastPicture_.image;
-    return IoResult::Ok();
 }
 
 void frmOrvel::ShowNoPicture(const char* label)
@@ -149,9 +133,15 @@ void frmOrvel::LoadQVRBG()
     LayoutSurface* surface = picLayout->Surface();
     const std::filesystem::path file = paths_.LogoFile(m_.GetScnRes(), m_.GetLayout());
     QImage picture;
-    if (!file.empty() && PathExists(file) && LoadPicture(file, picture)) {
-        surface->SetPicture(std::move(picture));
-        return;
+    // A missing logo leaves the plain colour without a message, as one that cannot be read does
+    // after its message.
+    if (!file.empty() && PathExists(file)) {
+        const IoResult r = backgrounds_.Get(file, picture);
+        if (r) {
+            surface->SetPicture(std::move(picture));
+            return;
+        }
+        ShowPictureNotReadable(commandPrompts_, r);
     }
     surface->ClearPicture();
     surface->SetBackColor(kLogoBackColor);

@@ -14,7 +14,7 @@ namespace kx4 {
 void frmOrvel::mnuProgram_Click()
 {
     const CommandPrompts::Command command(commandPrompts_);
-    const CreateCardResult result = CreateCardBitmaps(m_, paths_, commandPrompts_);
+    const CreateCardResult result = CreateCardBitmaps(m_, paths_, commandPrompts_, &backgrounds_);
     if (result == CreateCardResult::Refused)
         return;
     // Card pictures never show the editing boxes of plain texts; its handler redraws when it changes.

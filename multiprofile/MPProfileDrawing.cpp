@@ -25,7 +25,8 @@ IoResult DrawProfileScreens(ScreenRenderer& renderer, modOrvel& m, RenderTarget&
     target.picLayout.Resize(size.width, size.height);
     for (int s = 0; s < kScreenCount; ++s) {
         m.SetScreen(s);
-        renderer.RenderDLImage();
+        if (IoResult r = renderer.RenderDLImage(); !r)
+            return r;
         if (IoResult r = drawn(s, target.picLayout.Image()); !r)
             return r;
     }
@@ -51,7 +52,7 @@ DrawnProfile DrawProfile(const modOrvel& start, const Paths& paths, const std::s
     // A renderer per profile: each profile's background files are looked at afresh, and read and
     // decoded again when they changed.
     HeldPrompts prompts;
-    ScreenRenderer renderer(m, paths, storage.target, prompts, &storage.shelf);
+    ScreenRenderer renderer(m, paths, storage.target, prompts, storage.backgrounds);
     // The next profile may start before this one is drawn; most profiles draw the same whatever
     // was drawn before them and need not wait for the one before.
     d.carried = renderer.CardScreensLeave();
@@ -67,14 +68,15 @@ DrawnProfile DrawProfile(const modOrvel& start, const Paths& paths, const std::s
     // Every byte is packed anew: storage that held another profile needs no clearing.
     d.pictures = std::move(storage.pictures);
     d.pictures.resize(static_cast<std::size_t>(kScreenCount) * d.pictureBytes);
-    (void)DrawProfileScreens(renderer, m, storage.target, d.DispCode, [&](int s, const QImage& picture) {
+    d.load = DrawProfileScreens(renderer, m, storage.target, d.DispCode, [&](int s, const QImage& picture) {
         PackDrawnPicture(picture, true,
                          std::span(d.pictures).subspan(static_cast<std::size_t>(s) * d.pictureBytes, d.pictureBytes));
         if (keepScreens)
             d.screens.push_back(picture.copy());
         return IoResult::Ok();
     });
-    storage.shelf.KeepOnlyUsed();
+    if (!d.load)
+        return d;
     d.messages = std::move(prompts.messages);
     m.SetMPFlag(255);
     QVRBuild(m); // the card writer's own finishing of the configuration, for this profile
@@ -119,6 +121,7 @@ void ProfileDrawers::Work(const std::stop_token& stop)
 {
     const int count = static_cast<int>(files_.size());
     DrawingStorage storage;
+    storage.backgrounds = &backgrounds_;
     for (;;) {
         int p = 0;
         {

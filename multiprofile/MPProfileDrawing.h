@@ -41,14 +41,14 @@ public:
 
 // Draws the 16 screens of the profile loaded into `m` (display code `dispCode`) with `renderer`,
 // which draws on `target`, sized to the display, and hands each to `drawn` while it stands on the
-// canvas; stops at the first failure `drawn` returns. Leaves the current screen at 15.
+// canvas; stops at the first failure of the drawing or of `drawn`. Leaves the current screen at 15.
 IoResult DrawProfileScreens(ScreenRenderer& renderer, modOrvel& m, RenderTarget& target, int dispCode,
                             const std::function<IoResult(int screen, const QImage& picture)>& drawn);
 
 // One profile made ready for writing.
 struct DrawnProfile {
     bool missing = false;   // its file does not exist
-    IoResult load;          // its file could not be read as a panel data file
+    IoResult load;          // its file could not be read as a panel data file, or its logo as a picture
     modOrvel project;       // loaded, drawn, flagged and finished, as the build leaves it
     int DispCode = 0;
     std::vector<HeldMessage> messages;  // the boxes its drawing met, in order
@@ -59,11 +59,11 @@ struct DrawnProfile {
     std::exception_ptr error;           // what the drawing threw
 };
 
-// What a worker keeps from profile to profile: its target, the background pictures it read last,
-// and storage for the next profile's pictures.
+// What a worker keeps from profile to profile: its target, the build's background pictures, and
+// storage for the next profile's pictures.
 struct DrawingStorage {
     RenderTarget target;
-    PictureShelf shelf;
+    BackgroundCache* backgrounds = nullptr;
     std::vector<std::uint8_t> pictures;
 };
 
@@ -122,6 +122,7 @@ private:
     std::vector<std::optional<CarriedState>> carried_; // what each profile leaves, once known
     std::map<int, DrawnProfile> done_;
     std::vector<std::vector<std::uint8_t>> spare_; // storage of written pictures
+    BackgroundCache backgrounds_; // the workers' pictures: profiles often share them
     std::vector<std::jthread> workers_; // last, so stopped and joined before the state above goes
 };
 

@@ -7,7 +7,7 @@
 
 namespace kx4 {
 
-CreateCardResult CreateCardBitmaps(modOrvel& m, const Paths& paths, Prompts& prompts)
+CreateCardResult CreateCardBitmaps(modOrvel& m, const Paths& paths, Prompts& prompts, BackgroundCache* backgrounds)
 {
     // Any format but SFC writes the standard pictures from the RawImages folder.
     if (m.GetSDFormat() != 0 && !PathExists(paths.RawImagesDir())) {
@@ -18,14 +18,15 @@ CreateCardResult CreateCardBitmaps(modOrvel& m, const Paths& paths, Prompts& pro
 
     const int current = m.CurScreen;
     RenderTarget target;
-    ScreenRenderer renderer(m, paths, target, prompts);
+    ScreenRenderer renderer(m, paths, target, prompts, backgrounds);
     CreateCardResult result = CreateCardResult::Done;
     for (int iRes = 0; iRes < 3; ++iRes) {
         IoResult r = renderer.RenderDLImages(iRes);
         if (r)
             r = renderer.RenderIPImages(iRes);
         if (!r) {
-            prompts.Message(MsgIcon::Critical, "Create SD Card", r.message, MsgButtons::Ok);
+            if (!renderer.LogoUnreadable()) // else its box has been shown
+                prompts.Message(MsgIcon::Critical, "Create SD Card", r.message, MsgButtons::Ok);
             result = CreateCardResult::Failed;
             break;
         }

@@ -3,7 +3,6 @@
 #include "designer/render/TextStyles.h"
 
 #include "assets/Artwork.h"
-#include "assets/BackgroundPicture.h"
 #include "assets/Bmp.h"
 #include "data/Background.h"
 #include "data/modOrvel.h"
@@ -15,12 +14,9 @@
 #include <QString>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace kx4 {
 namespace {
@@ -84,58 +80,9 @@ void PrintCaption(RenderTarget& t, int x, int y, const QString& caption)
     TransparentCopy(t.picLayout, part, x + ink.left(), y + ink.top(), key);
 }
 
-namespace {
-
-// What tells a file's contents changed without reading them: a write changes its times. A file
-// written in the last few seconds may be written again within the same tick of its clock (or the
-// two seconds of a FAT time), so its times tell nothing yet.
-std::optional<PictureShelf::Stamp> StampOf(const std::filesystem::path& file)
-{
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    if (st.st_mtim.tv_sec > now - 3 || st.st_ctim.tv_sec > now - 3)
-        return std::nullopt;
-    return PictureShelf::Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
-                               st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
-}
-
-} // namespace
-
-IoResult PictureShelf::Get(const std::filesystem::path& file, const QImage*& picture)
-{
-    const std::optional<Stamp> stamp = StampOf(file);
-    if (const auto it = kept_.find(file); stamp && it != kept_.end() && it->second.stamp == *stamp) {
-        it->second.used = true;
-        picture = &it->second.picture;
-        return IoResult::Ok();
-    }
-    kept_.erase(file);
-    std::vector<std::uint8_t> bytes;
-    if (IoResult r = ReadBackgroundFile(file, bytes); !r)
-        return r;
-    QImage decoded;
-    if (IoResult r = DecodeBackgroundPicture(bytes, file, decoded); !r)
-        return r;
-    // Without a stamp the picture is read again next time.
-    Kept& kept = kept_[file];
-    kept.stamp = stamp.value_or(Stamp{});
-    kept.picture = std::move(decoded);
-    picture = &kept.picture;
-    return IoResult::Ok();
-}
-
-void PictureShelf::KeepOnlyUsed()
-{
-    std::erase_if(kept_, [](const auto& entry) { return !entry.second.used; });
-    for (auto& [file, kept] : kept_)
-        kept.used = false;
-}
-
 ScreenRenderer::ScreenRenderer(modOrvel& project, const Paths& paths, RenderTarget& target, Prompts& prompts,
-                               PictureShelf* shelf)
-    : m_(project), paths_(paths), t_(target), prompts_(prompts), shelf_(shelf ? *shelf : own_)
+                               BackgroundCache* backgrounds)
+    : m_(project), paths_(paths), t_(target), prompts_(prompts), backgrounds_(backgrounds ? *backgrounds : own_)
 {
 }
 
@@ -232,12 +179,12 @@ IoResult ScreenRenderer::Picture(const std::filesystem::path& file, const QImage
 {
     auto it = pictures_.find(file);
     if (it == pictures_.end()) {
-        const QImage* read = nullptr;
-        if (IoResult r = shelf_.Get(file, read); !r)
+        QImage read;
+        if (IoResult r = backgrounds_.Get(file, read); !r)
             return r;
-        it = pictures_.emplace(file, read).first;
+        it = pictures_.emplace(file, std::move(read)).first;
     }
-    picture = it->second;
+    picture = &it->second;
     return IoResult::Ok();
 }
 
@@ -250,26 +197,34 @@ IoResult ScreenRenderer::LoadPicture(const std::filesystem::path& file)
     return IoResult::Ok();
 }
 
-void ScreenRenderer::LoadQVRBG()
+IoResult ScreenRenderer::LoadQVRBG()
 {
-    // A logo that is missing or unreadable leaves the plain canvas, without a message.
+    // A missing logo leaves the plain canvas without a message; one that is there but cannot be
+    // read is no missing logo.
     const auto file = paths_.LogoFile(m_.GetScnRes(), m_.GetLayout());
-    if (!file.empty() && PathExists(file) && LoadPicture(file))
-        return;
-    t_.picLayout.Clear(kLogoBack);
+    if (file.empty() || !PathExists(file))
+        return IoResult::Ok();
+    IoResult r = LoadPicture(file);
+    if (!r)
+        t_.picLayout.Clear(kLogoBack);
+    return r;
 }
 
-void ScreenRenderer::DrawBackground()
+IoResult ScreenRenderer::DrawBackground()
 {
     const std::string& bg = m_.ScreenBG[static_cast<std::size_t>(m_.CurScreen)];
     switch (ClassifyBackground(bg)) {
     case BackgroundKind::Color:
         t_.picLayout.Clear(ColorValueToRgb(ParseBackgroundColor(bg)));
-        return;
+        break;
     case BackgroundKind::Logo:
         t_.picLayout.Clear(kLogoBack);
-        LoadQVRBG();
-        return;
+        if (IoResult r = LoadQVRBG(); !r) {
+            ShowPictureNotReadable(prompts_, r);
+            logoUnreadable_ = true;
+            return r;
+        }
+        break;
     case BackgroundKind::File: {
         const auto file = paths_.Map(bg);
         // The picture keeps the back colour of the drawing before it around itself.
@@ -278,21 +233,23 @@ void ScreenRenderer::DrawBackground()
         } else if (const IoResult r = LoadPicture(file); !r) {
             ShowPictureNotReadable(prompts_, r);
         } else {
-            return;
+            break;
         }
         t_.picLayout.Clear(kWhite);
-        return;
+        break;
     }
     }
+    return IoResult::Ok();
 }
 
-void ScreenRenderer::RenderDLImage()
+IoResult ScreenRenderer::RenderDLImage()
 {
-    DrawBackground();
+    IoResult r = DrawBackground();
     for (int i = 0; i < kButtonCount; ++i)
         RIButton(i);
     for (int i = 0; i < kTextCount; ++i)
         RITitleDL(i);
+    return r;
 }
 
 bool ScreenRenderer::CardScreensUseCarried(PicSize card)
@@ -362,9 +319,9 @@ CarriedState ScreenRenderer::CardScreensLeave()
     return left;
 }
 
-void ScreenRenderer::RenderIPImage()
+IoResult ScreenRenderer::RenderIPImage()
 {
-    DrawBackground();
+    IoResult r = DrawBackground();
     for (int i = 0; i < kButtonCount; ++i) { // kButtonCount == kPilotCount
         RIButton(i);
         RIPilot(i);
@@ -373,6 +330,7 @@ void ScreenRenderer::RenderIPImage()
         RISlider(i);
     for (int i = 0; i < kTextCount; ++i)
         RITitleIP(i);
+    return r;
 }
 
 IoResult ScreenRenderer::RenderDLImages(int iRes)
@@ -393,9 +351,11 @@ IoResult ScreenRenderer::RenderDLImages(int iRes)
             m_.SetScreen(s);
             IoResult r;
             if (design) {
-                RenderDLImage();
-                EncodeBmp(t_.picLayout.Image(), bmp_);
-                r = WriteWorkingFile(file, WriterOf(bmp_), false);
+                r = RenderDLImage();
+                if (r) {
+                    EncodeBmp(t_.picLayout.Image(), bmp_);
+                    r = WriteWorkingFile(file, WriterOf(bmp_), false);
+                }
             } else if (first.empty() || !LinkFileOver(first, file)) {
                 r = WriteWorkingFile(file, WriterOf(bmp_), false);
                 if (first.empty())
@@ -416,7 +376,8 @@ IoResult ScreenRenderer::RenderIPImages(int iRes)
     t_.picLayout.Resize(size.width, size.height);
     for (int s = 0; s < kScreenCount; ++s) {
         m_.SetScreen(s);
-        RenderIPImage();
+        if (IoResult r = RenderIPImage(); !r)
+            return r;
         EncodeBmp(t_.picLayout.Image(), bmp_);
         if (IoResult r = WriteWorkingFile(paths_.PreviewDir() / PreviewName(s), WriterOf(bmp_), false); !r)
             return r;

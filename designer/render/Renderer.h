@@ -3,6 +3,7 @@
 // Buttons with captions, plain texts, empty value boxes) and previews (every element kind), and
 // writes them as BMP files.
 #include "assets/ArtworkSizes.h"
+#include "assets/BackgroundCache.h"
 #include "data/FileIO.h"
 #include "designer/render/Canvas.h"
 
@@ -61,41 +62,15 @@ std::string PreviewName(int screen);
 // canvas colour at (x, y), white outside the canvas; caption pixels of the key colour vanish.
 void PrintCaption(RenderTarget& target, int x, int y, const QString& caption);
 
-// Background pictures decoded by one renderer and kept for the next: a file whose identity, size
-// and times have not changed since it was read, and were not just written, is not read again. Only
-// the decoded pictures are kept, not the file's bytes.
-class PictureShelf {
-public:
-    // The picture `file` holds as it reads now.
-    IoResult Get(const std::filesystem::path& file, const QImage*& picture);
-    // Forgets the pictures not asked for since the last call.
-    void KeepOnlyUsed();
-
-    // A file's identity and times: while they stay, so do its contents.
-    struct Stamp {
-        std::uint64_t dev = 0, ino = 0;
-        std::int64_t size = -1, mtimeSec = 0, mtimeNsec = 0, ctimeSec = 0, ctimeNsec = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-
-private:
-    struct Kept {
-        Stamp stamp;
-        QImage picture;
-        bool used = true;
-    };
-    std::map<std::filesystem::path, Kept> kept_;
-};
-
 // Draws the screens of `project` onto `target`. Each drawer works on the current screen of the
 // project; the writers step the current screen through 0-15 and leave it at 15. A renderer reads
 // each background or logo file once: make a new one for each run.
 class ScreenRenderer {
 public:
-    // `prompts` shows the boxes of a missing or unreadable background picture; `shelf`, where
-    // given, keeps the pictures read for the next renderer.
+    // `prompts` shows the boxes of a missing or unreadable background picture; `backgrounds`,
+    // where given, keeps the pictures read for others.
     ScreenRenderer(modOrvel& project, const Paths& paths, RenderTarget& target, Prompts& prompts,
-                   PictureShelf* shelf = nullptr);
+                   BackgroundCache* backgrounds = nullptr);
 
     // One element slot of the current screen.
     void RIButton(int iBNum);  // picture and caption; stores the caption insets of its size class
@@ -104,14 +79,18 @@ public:
     void RITitleDL(int iTNum); // as the card picture shows it
     void RITitleIP(int iTNum); // as the preview shows it
 
-    // The background of the current screen.
-    void DrawBackground();
-    // The logo of the design's size and orientation over the canvas, when its file can be read.
-    void LoadQVRBG();
+    // The background of the current screen. Fails only for a logo file that is there but cannot
+    // be read, which leaves the plain canvas, after its box.
+    IoResult DrawBackground();
+    // The logo of the design's size and orientation over the canvas; a missing file leaves the
+    // canvas as it is, one that cannot be read fails.
+    IoResult LoadQVRBG();
+    // Whether drawing has met a logo file that cannot be read, and shown its box.
+    bool LogoUnreadable() const { return logoUnreadable_; }
 
-    // The current screen on the canvas, as it is.
-    void RenderDLImage(); // card screen picture
-    void RenderIPImage(); // preview
+    // The current screen on the canvas, as it is; fails as DrawBackground does, after drawing.
+    IoResult RenderDLImage(); // card screen picture
+    IoResult RenderIPImage(); // preview
 
     // Before RenderDLImage of screens 0 to 15 in turn, as that drawing will find the background
     // pictures (read here), stepping the current screen through 0-15:
@@ -123,7 +102,7 @@ public:
     CarriedState CardScreensLeave();
 
     // Writes the 32 card screen pictures of resolution `iRes` into the BMPImages folder; a
-    // failure names the file and stops.
+    // picture that cannot be drawn or written stops them with a failure that names its file.
     IoResult RenderDLImages(int iRes);
     // Writes the 16 previews into the "Screen Preview" folder when `iRes` is the design's
     // resolution.
@@ -143,11 +122,13 @@ private:
     const Paths& paths_;
     RenderTarget& t_;
     Prompts& prompts_;
-    // Pictures already read, by file: a background serves many screens and both pictures.
-    PictureShelf own_;
-    PictureShelf& shelf_;
-    std::map<std::filesystem::path, const QImage*> pictures_;
+    BackgroundCache own_{0}; // keeps nothing: what is read stays in pictures_ for this run
+    BackgroundCache& backgrounds_;
+    // Pictures already read, by file: a background serves many screens and both pictures, and
+    // shows the same in each.
+    std::map<std::filesystem::path, QImage> pictures_;
     std::vector<std::uint8_t> bmp_; // the file being written, its storage kept from picture to picture
+    bool logoUnreadable_ = false;
 };
 
 // The box that names a missing background picture, `stored` as the project holds it; the designer

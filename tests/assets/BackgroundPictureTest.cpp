@@ -1,4 +1,4 @@
-// Backgrounds are any BMP the user has, read by Qt's reader under a size limit.
+// Backgrounds are any BMP the user has, read under a size limit as far as a screen shows them.
 #include "assets/BackgroundPicture.h"
 #include "assets/Bmp.h"
 
@@ -54,42 +54,74 @@ QImage Packed565(const QImage& picture)
 
 } // namespace
 
-TEST(BackgroundPicture, EveryDepthGivesThePixelsOfItsTwentyFourBitCopy)
+TEST(BackgroundPicture, EveryFormGivesThePixelsOfItsTwentyFourBitCopyOrIsRefused)
 {
     TempDir dir;
     struct Form {
         const char* name;
         std::vector<QRgb> colours;
-        int bits;
-        bool bitFields;
-        bool topDown;
-        bool packed = false; // compared as the card stores both
+        BmpForm form;
+        bool packed = false;   // compared as the card stores both
+        QSize size{37, 11};    // rows of every depth end in padding
+        bool refused = false;
     };
+    const QSize large(1000, 900); // beyond what any screen shows, both ways
     const std::vector<Form> forms = {
-        {"1-bit", {qRgb(12, 34, 56), qRgb(200, 150, 100)}, 1, false, false},
-        {"4-bit", kPure, 4, false, false},
-        {"8-bit", Shades(200), 8, false, false},
-        {"8-bit top-down", Shades(100), 8, false, true},
-        {"16-bit 5-5-5", kPure, 16, false, false},
-        {"16-bit 5-6-5 masks", kPure, 16, true, false},
-        {"16-bit 5-6-5 shades", Shades(256), 16, true, false, true},
-        {"24-bit top-down", Shades(256), 24, false, true},
-        {"32-bit", Shades(256), 32, false, false},
-        {"32-bit masks", Shades(256), 32, true, true},
+        {"1-bit", {qRgb(12, 34, 56), qRgb(200, 150, 100)}, {1}},
+        {"4-bit", kPure, {4}},
+        {"8-bit", Shades(200), {8}},
+        {"8-bit top-down", Shades(100), {8, false, true}},
+        {"16-bit 5-5-5", kPure, {16}},
+        {"16-bit 5-6-5 masks", kPure, {16, true}},
+        {"16-bit 5-6-5 shades", Shades(256), {16, true}, true},
+        {"24-bit top-down", Shades(256), {24, false, true}},
+        {"32-bit", Shades(256), {32}},
+        {"32-bit masks", Shades(256), {32, true, true}},
+        {"RLE8", Shades(200), {8, false, false, 40, true}},
+        {"RLE4", kPure, {4, false, false, 40, true}},
+        {"large 24-bit", Shades(256), {24}, false, large},
+        {"large RLE8", Shades(200), {8, false, false, 40, true}, false, large},
+        {"large top-down RLE4", kPure, {4, false, true, 40, true}, false, large},
+        {"OS2 1.x 1-bit", {qRgb(1, 2, 3), qRgb(4, 5, 6)}, {1, false, false, 12}},
+        {"OS2 1.x 8-bit", Shades(200), {8, false, false, 12}},
+        {"OS2 1.x 24-bit", Shades(256), {24, false, false, 12}},
+        {"OS2 2.x short 4-bit", kPure, {4, false, false, 16}},
+        {"OS2 2.x short 24-bit top-down", Shades(256), {24, false, true, 16}},
+        {"52-byte 16-bit masks", Shades(256), {16, true, false, 52}, true},
+        {"52-byte 8-bit", Shades(200), {8, false, false, 52}},
+        {"56-byte 32-bit masks", Shades(256), {32, true, false, 56}},
+        {"56-byte RLE4", kPure, {4, false, false, 56, true}},
+        {"OS2 2.x 24-bit", Shades(256), {24, false, false, 64}},
+        {"OS2 2.x RLE8", Shades(200), {8, false, false, 64, true}},
+        // Bit fields mean Huffman coding here.
+        {"OS2 2.x 32-bit masks", Shades(256), {32, true, false, 64}, false, {37, 11}, true},
+        {"108-byte 32-bit masks", Shades(256), {32, true, true, 108}},
+        {"108-byte RLE8", Shades(200), {8, false, false, 108, true}},
+        {"124-byte 16-bit masks", kPure, {16, true, false, 124}},
+        {"124-byte 4-bit", kPure, {4, false, false, 124}},
     };
     for (const Form& f : forms) {
-        const QImage source = ColourPattern(37, 11, f.colours); // rows of every depth end in padding
+        const QImage source = ColourPattern(f.size.width(), f.size.height(), f.colours);
         const auto file = dir / (std::string(f.name) + ".bmp");
         const auto copy = dir / (std::string(f.name) + " copy.bmp");
-        WriteBytes(file, BmpOfDepth(source, f.bits, f.bitFields, f.topDown));
+        WriteBytes(file, BmpOf(source, f.form));
         WriteBytes(copy, BmpOfDepth(source, 24));
+        // Memory a picture may be given, dirty.
+        for (int i = 0; i < 20; ++i)
+            QImage(f.size, QImage::Format_RGB32).fill(0xABCDEF);
 
         QImage read, reference;
         const IoResult r = ReadBackgroundPicture(file, read);
+        if (f.refused) {
+            EXPECT_EQ(r.message, "Cannot read " + Quoted(file) +
+                                     " as a picture: its BMP header is damaged or of an unsupported kind.");
+            continue;
+        }
         ASSERT_TRUE(r) << f.name << ": " << r.message;
         ASSERT_TRUE(ReadBmpFile(copy, reference)) << "the strict reader takes the 24-bit copy";
+        reference = reference.copy(reference.rect() & QRect(0, 0, 800, 800));
         EXPECT_EQ(read.format(), QImage::Format_RGB32) << f.name;
-        ASSERT_EQ(read.size(), QSize(37, 11)) << f.name;
+        ASSERT_EQ(read.size(), f.size.boundedTo({800, 800})) << f.name;
         EXPECT_EQ(f.packed ? FirstDifference(Packed565(read), Packed565(reference)) : FirstDifference(read, reference), "")
             << f.name;
     }
@@ -145,7 +177,7 @@ TEST(BackgroundPicture, WhatIsNotAReadablePictureIsNamedWithTheReason)
     WriteBytes(dir / "unpadded.bmp", unpadded);
     EXPECT_EQ(reason("unpadded.bmp"), "Cannot read " + Quoted(dir / "unpadded.bmp") + holds(77, 78));
 
-    // Ten bits a channel, which Qt's reader would show black.
+    // Ten bits a channel.
     auto tenBits = BmpOfDepth(blank(2, 2), 32, true);
     for (const auto& [at, mask] : {std::pair{54, 0x3FF00000u}, {58, 0x000FFC00u}, {62, 0x000003FFu}})
         for (int i = 0; i < 4; ++i)
@@ -155,7 +187,7 @@ TEST(BackgroundPicture, WhatIsNotAReadablePictureIsNamedWithTheReason)
                                      " as a picture: its colour masks are wider than 8 bits or broken up.");
 
     // Run-length coded rows have no length: the codes must reach the picture's end. Pixels that
-    // a move skips take colour 0, wherever Qt's reader finds its memory.
+    // a move skips take colour 0, whatever the memory of the picture held before.
     for (int i = 0; i < 20; ++i)
         QImage(8, 4, QImage::Format_Indexed8).fill(0xAB);
     QImage two = blank(8, 4);

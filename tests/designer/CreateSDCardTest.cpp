@@ -3,6 +3,8 @@
 #include "DesignerFixture.h"
 #include "FakeSystem.h"
 
+#include "assets/Bmp.h"
+#include "designer/render/Renderer.h"
 #include "sdcard/frmOrvelSDWrite.h"
 
 #include <QLabel>
@@ -11,7 +13,11 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace kx4;
 using kx4::test::Designer;
@@ -134,8 +140,78 @@ TEST(CreateSDCard, NoWriterAfterARefusedOrFailedRendering)
     ASSERT_EQ(d.prompts.Log().size(), 3u);
     EXPECT_EQ(d.prompts.Log()[2].icon, MsgIcon::Critical);
     EXPECT_EQ(d.prompts.Log()[2].title, "Create SD Card");
+
+    // The logo of Home that is there but cannot be read: no missing logo. Its box is the one the
+    // layout shows for it.
+    std::filesystem::remove(d.paths.BMPImagesDir());
+    const auto logo = d.paths.BMPImagesDir() / "QVRS0_L.BMP";
+    std::filesystem::create_directories(logo);
+    d.prompts.Answer(MsgAnswer::Ok);
+    d.Action("mnuProgram")->trigger();
+    ASSERT_EQ(d.prompts.Log().size(), 4u);
+    EXPECT_EQ(d.prompts.Log()[3].icon, MsgIcon::Information);
+    EXPECT_EQ(d.prompts.Log()[3].title, "Picture Not Readable");
+    EXPECT_EQ(d.prompts.Log()[3].text, Quoted(logo) + " is a folder.");
     QApplication::processEvents();
     EXPECT_EQ(opened, 0);
+}
+
+TEST(CreateSDCard, SixteenBackgroundsOfSixtyFourMegapixelsInAKilobyteEachTakeLittleMemory)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "its shadow memory takes more address space than any limit leaves";
+#else
+    Designer d;
+    Drives drives;
+    d.Start().SetCardSystem(drives.System());
+    // 8000 x 8000 run-length coded: colour 0 of each file its own, then moves up to the top row,
+    // ten pixels of white there, and the end. Whole, each would take 256 MB.
+    const auto colour0 = [](int s) { return qRgb(s * 10, 100, 255 - s * 10); };
+    for (int s = 0; s < kScreenCount; ++s) {
+        std::vector<std::uint8_t> f(14 + 40 + 256 * 4, 0);
+        f[0] = 'B';
+        f[1] = 'M';
+        test::Put32(f, 10, static_cast<std::uint32_t>(f.size()));
+        test::Put32(f, 14, 40);
+        test::Put32(f, 18, 8000);
+        test::Put32(f, 22, 8000);
+        test::Put16(f, 26, 1);
+        test::Put16(f, 28, 8);
+        test::Put32(f, 30, 1);
+        test::Put32(f, 54, colour0(s) & 0xFFFFFF);
+        test::Put32(f, 58, 0xFFFFFF);
+        for (int up = 7999; up > 0; up -= 255)
+            f.insert(f.end(), {0, 2, 0, static_cast<std::uint8_t>(std::min(up, 255))});
+        f.insert(f.end(), {10, 1, 0, 1});
+        const auto file = d.root / ("Vast " + std::to_string(s) + ".bmp");
+        test::WriteBytes(file, f);
+        d.project.ScreenBG[static_cast<std::size_t>(s)] = file.string();
+    }
+    int opened = 0;
+    const auto watch = WhenWriterOpens([&](frmOrvelSDWrite& writer) {
+        ++opened;
+        writer.findChild<QPushButton*>("cmdClose")->click();
+    });
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &saved), 0);
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (256u << 20);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+    d.Action("mnuProgram")->trigger();
+    ::setrlimit(RLIMIT_AS, &saved);
+
+    EXPECT_TRUE(d.prompts.Log().empty());
+    EXPECT_EQ(opened, 1);
+    for (int s = 0; s < kScreenCount; ++s) {
+        QImage card;
+        ASSERT_TRUE(ReadBmpFile(d.paths.BMPImagesDir() / CardBitmapName(0, false, s), card));
+        EXPECT_EQ(card.pixel(9, 0), qRgb(255, 255, 255)) << s;
+        EXPECT_EQ(card.pixel(10, 0), colour0(s)) << s;
+        EXPECT_EQ(card.pixel(479, 271), colour0(s)) << s;
+    }
+#endif
 }
 
 TEST(CreateSDCard, AMissingBackgroundIsReportedOnceForTheWholeCommand)

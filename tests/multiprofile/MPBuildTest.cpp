@@ -305,6 +305,22 @@ TEST(MPBuild, AMissingCoreImageOrADamagedProfileStopsWithoutTouchingTheOldImage)
     EXPECT_EQ(ReadBytes(b.root.paths.SDImageFile()), old);
     EXPECT_TRUE(b.SDImageHoldsOnlyTheImage());
 
+    // The logo that Home shows is there but cannot be read: no missing logo.
+    const fs::path logo = b.root.paths.BMPImagesDir() / "QVRS0_L.BMP";
+    fs::create_directories(logo);
+    ProfileList logoShown;
+    logoShown[0] = profiles[0];
+    b.started.clear();
+    stop = b.Build(logoShown);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->icon, MsgIcon::Critical);
+    EXPECT_EQ(stop->title, "Open Error");
+    EXPECT_EQ(stop->text, Quoted(logo) + " is a folder.\nBuild Canceled");
+    EXPECT_EQ(b.started, (std::vector<int>{0}));
+    EXPECT_EQ(ReadBytes(b.root.paths.SDImageFile()), old);
+    EXPECT_TRUE(b.SDImageHoldsOnlyTheImage());
+    fs::remove(logo);
+
 #ifndef __SANITIZE_ADDRESS__ // its shadow memory takes more address space than any limit leaves
     // A worker that runs out of memory: the background's bytes do not fit under the limit.
     const fs::path huge = b.root.paths.CDrive() / "Huge.bmp";

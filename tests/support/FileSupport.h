@@ -54,9 +54,21 @@ int RunUnprivileged(const std::function<int()>& check);
 // A picture of `w` x `h` pixels that repeats `colours` in a pattern without long runs.
 QImage ColourPattern(int w, int h, const std::vector<QRgb>& colours);
 
-// A BMP file of `picture` with `bits` per pixel: 1, 4 and 8 with a colour table of the picture's
-// colours (at most 2^bits), 16 as 5-5-5 or, with `bitFields`, 5-6-5 masks, 24, and 32 with or
-// without masks; rows bottom-up, or top-down (negative height).
+// How BmpOf writes a picture.
+struct BmpForm {
+    int bits = 24;
+    bool bitFields = false; // masks: 5-6-5 for 16 bits, 8-8-8 for 32
+    bool topDown = false;   // rows top-down (negative height)
+    int infoSize = 40;      // 12, 16, 40, 52, 56, 64, 108 or 124; masks at byte 54 in each
+    bool runLength = false; // RLE8 for 8 bits, RLE4 for 4: a run for each colour change, rows ended
+};
+
+// A BMP file of `picture` in `form`: 1, 4 and 8 bits with a colour table of the picture's colours
+// (at most 2^bits; all 2^bits entries where the header cannot say fewer), 16 as 5-5-5 or 5-6-5,
+// 24, and 32 with or without masks.
+std::vector<std::uint8_t> BmpOf(const QImage& picture, const BmpForm& form);
+
+// BmpOf in a 40-byte header.
 std::vector<std::uint8_t> BmpOfDepth(const QImage& picture, int bits, bool bitFields = false, bool topDown = false);
 
 } // namespace kx4::test

@@ -448,11 +448,10 @@ TEST(Renderer, PicturesKeptForTheNextRendererFollowTheirFile)
     RenderTarget t;
     t.picLayout.Resize(480, 272);
     MessageLog log;
-    PictureShelf shelf;
+    BackgroundCache backgrounds;
     const auto draw = [&] {
-        ScreenRenderer r(m, root.paths, t, log.prompts, &shelf);
+        ScreenRenderer r(m, root.paths, t, log.prompts, &backgrounds);
         r.DrawBackground();
-        shelf.KeepOnlyUsed();
         return t.picLayout.Image().pixel(0, 0);
     };
     const auto write = [&](std::uint32_t colour) {
