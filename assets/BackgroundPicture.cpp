@@ -195,8 +195,9 @@ void DecodeRows(std::span<const std::uint8_t> b, const Layout& p, const std::arr
 }
 
 // Decodes run-length codes into `picture`, which holds colour 0 where they skip; true when they
-// reach their end mark, or cover every row, before the file ends.
-bool DecodeRunLength(std::span<const std::uint8_t> b, const Layout& p, const std::array<QRgb, 256>& table, QImage& picture)
+// reach their end mark, or cover every row, before the file ends, with `end` the byte after them.
+bool DecodeRunLength(std::span<const std::uint8_t> b, const Layout& p, const std::array<QRgb, 256>& table, QImage& picture,
+                     std::uint64_t& end)
 {
     const bool four = p.compression == kBiRle4;
     const auto shownWidth = static_cast<std::uint64_t>(picture.width());
@@ -225,6 +226,7 @@ bool DecodeRunLength(std::span<const std::uint8_t> b, const Layout& p, const std
             x = 0;
             ++y;
         } else if (code == 1) { // end of the picture
+            end = at;
             return true;
         } else if (code == 2) { // a move right and up
             if (at + 2 > b.size())
@@ -241,8 +243,10 @@ bool DecodeRunLength(std::span<const std::uint8_t> b, const Layout& p, const std
             at += bytes + bytes % 2;
             x += code;
         }
-        if (y >= p.height || (y + 1 == p.height && x >= p.width))
+        if (y >= p.height || (y + 1 == p.height && x >= p.width)) {
+            end = at;
             return true;
+        }
     }
     return false;
 }
@@ -254,7 +258,8 @@ IoResult ReadBackgroundFile(const std::filesystem::path& file, std::vector<std::
     return ReadWholeFile(file, bytes, kBackgroundMaxFileBytes);
 }
 
-IoResult DecodeBackgroundPicture(std::span<const std::uint8_t> bytes, const std::filesystem::path& file, QImage& out)
+IoResult DecodeBackgroundPicture(std::span<const std::uint8_t> bytes, const std::filesystem::path& file, QImage& out,
+                                 std::size_t* pictureBytes)
 {
     const auto fail = [&](const std::string& why) {
         return IoResult::Fail("Cannot read " + Quoted(file) + " as a picture: " + why + ".");
@@ -277,9 +282,10 @@ IoResult DecodeBackgroundPicture(std::span<const std::uint8_t> bytes, const std:
     const IoResult codesEnd = fail("its run-length coded pixels end before the picture does");
     if (runLength && bytes.size() < p->start)
         return codesEnd;
-    if (const std::uint64_t needed = p->start + Stride(*p) * p->height; !runLength && bytes.size() < needed)
+    std::uint64_t end = p->start + Stride(*p) * p->height; // of the pixels; run-length codes find theirs
+    if (!runLength && bytes.size() < end)
         return fail("the file holds " + std::to_string(bytes.size()) + " bytes, fewer than the " +
-                    std::to_string(needed) + " its header needs");
+                    std::to_string(end) + " its header needs");
 
     // The colour table lies before the pixels. Colour 0 is what run-length codes leave where they
     // skip; indices beyond the table are black.
@@ -296,9 +302,11 @@ IoResult DecodeBackgroundPicture(std::span<const std::uint8_t> bytes, const std:
     picture.fill(table[0]);
     if (!runLength)
         DecodeRows(bytes, *p, table, picture);
-    else if (!DecodeRunLength(bytes, *p, table, picture))
+    else if (!DecodeRunLength(bytes, *p, table, picture, end))
         return codesEnd;
     out = std::move(picture);
+    if (pictureBytes)
+        *pictureBytes = static_cast<std::size_t>(end);
     return IoResult::Ok();
 }
 

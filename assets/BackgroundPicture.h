@@ -43,8 +43,10 @@ IoResult ReadBackgroundFile(const std::filesystem::path& file, std::vector<std::
 // 24 bits; uncompressed, or RLE8 and RLE4 with colour 0 where the codes skip; rows either way up.
 // Any other form, more than kBackgroundMaxPixels, fewer pixel bytes than the header needs or codes
 // that end before the picture are refused with a failure that names `file` and the reason, `out`
-// left as it was.
-IoResult DecodeBackgroundPicture(std::span<const std::uint8_t> bytes, const std::filesystem::path& file, QImage& out);
+// left as it was. `pictureBytes`, where given, gets how many bytes from the start of the file the
+// picture takes: headers, colour table and pixels, not what follows them.
+IoResult DecodeBackgroundPicture(std::span<const std::uint8_t> bytes, const std::filesystem::path& file, QImage& out,
+                                 std::size_t* pictureBytes = nullptr);
 
 // ReadBackgroundFile, then DecodeBackgroundPicture.
 IoResult ReadBackgroundPicture(const std::filesystem::path& file, QImage& out);

@@ -1,7 +1,6 @@
 #include "sdcard/CardFiles.h"
 
 #include "assets/BackgroundPicture.h"
-#include "assets/LittleEndian.h"
 #include "data/ProjectFiles.h"
 #include "platform/Files.h"
 #include "sdcard/PictureTable.h"
@@ -21,24 +20,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The bytes of the background file `bytes` that are its picture, in `own`: as many as its header
-// gives as the file's size, when the picture decodes from those alone. What follows a picture is
-// not copied: a project file may name any file, a picture with anything appended included.
+// The bytes of the background file `bytes` that are its picture, in `own`: its headers, colour
+// table and pixels, whatever its header gives as the file's size. What follows a picture is not
+// copied: a project file may name any file, a picture with anything appended included.
 IoResult PictureBytes(std::span<const std::uint8_t> bytes, const fs::path& file, std::span<const std::uint8_t>& own)
 {
     QImage picture;
-    if (IoResult r = DecodeBackgroundPicture(bytes, file, picture); !r)
+    std::size_t pictureBytes = 0;
+    if (IoResult r = DecodeBackgroundPicture(bytes, file, picture, &pictureBytes); !r)
         return r;
-    const std::uint32_t declared = U32(bytes, 2); // a decoded picture has its headers
-    picture = QImage();
-    if (declared == bytes.size() ||
-        (declared < bytes.size() && DecodeBackgroundPicture(bytes.first(declared), file, picture))) {
-        own = bytes.first(declared);
-        return IoResult::Ok();
-    }
-    return IoResult::Fail("Cannot copy " + Quoted(file) + " into the backup: its header gives a size of " +
-                          std::to_string(declared) + " bytes, which does not match its picture in the " +
-                          std::to_string(bytes.size()) + " bytes of the file.");
+    own = bytes.first(pictureBytes);
+    return IoResult::Ok();
 }
 
 } // namespace

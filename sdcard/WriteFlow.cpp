@@ -218,8 +218,8 @@ private:
         }
         if (!notCopied.empty()) {
             text += "\n" + std::to_string(notCopied.size()) +
-                    (notCopied.size() == 1 ? " background was" : " backgrounds were") +
-                    " not copied into the backup on the card, not being readable pictures:";
+                    (notCopied.size() == 1 ? " background was not copied into the backup on the card, not being a readable picture:"
+                                           : " backgrounds were not copied into the backup on the card, not being readable pictures:");
             for (const std::string& why : notCopied)
                 text += "\n" + why;
         }

@@ -595,8 +595,8 @@ TEST(WriterWindow, LinksOnTheCardAndFilesNamedByTheProjectReachNothingOutsideThe
                                         "design is missing or incomplete."}));
     EXPECT_TRUE(ReadAll(t.Card() / "QVRTOUCH.DAT") == ReadAll(t.paths.SDImageFile()));
 
-    // A background naming a file that is no picture, or a picture whose header does not size it,
-    // is left out of the backup, and said so.
+    // A background naming a file that is no picture is left out of the backup, and said so; of a
+    // picture whose header gives another size, only the picture is copied.
     fs::remove(t.Card() / "Backup");
     WriteBmp(t.root / "Stone.bmp", PatternPicture(40, 30, 9));
     std::vector<std::uint8_t> sized = EncodeBmp(PatternPicture(40, 30, 9));
@@ -608,12 +608,12 @@ TEST(WriterWindow, LinksOnTheCardAndFilesNamedByTheProjectReachNothingOutsideThe
     t.m.ScreenBG[5] = (t.root / "Stone.bmp").string();
     t.m.ScreenBG[6] = (t.root / "Sized.bmp").string();
     EXPECT_EQ(write(), (Writer::Box{MsgIcon::Exclamation, "Write Data",
-                                    "Write Data Complete\n2 backgrounds were not copied into the backup on the card, not "
-                                    "being readable pictures:\nCannot read " + Quoted(outside / "secret") +
-                                        " as a picture: it is not a BMP file.\nCannot copy " + Quoted(t.root / "Sized.bmp") +
-                                        " into the backup: its header gives a size of 60 bytes, which does not match "
-                                        "its picture in the 3657 bytes of the file."}));
-    EXPECT_EQ(Entries(t.Card() / "Backup"), (std::vector<std::string>{"Backup.KQC", "Screen05.BMP"}));
+                                    "Write Data Complete\n1 background was not copied into the backup on the card, not "
+                                    "being a readable picture:\nCannot read " + Quoted(outside / "secret") +
+                                        " as a picture: it is not a BMP file."}));
+    EXPECT_EQ(Entries(t.Card() / "Backup"), (std::vector<std::string>{"Backup.KQC", "Screen05.BMP", "Screen06.BMP"}));
+    sized.resize(sized.size() - 3);
+    EXPECT_EQ(ReadAll(t.Card() / "Backup" / "Screen06.BMP"), sized);
     EXPECT_EQ(Entries(outside), (std::vector<std::string>{"folder", "secret", "victim"}));
     EXPECT_TRUE(fs::is_empty(outside / "folder"));
     EXPECT_EQ(ReadAll(outside / "victim"), (std::vector<std::uint8_t>{1, 2, 3}));
