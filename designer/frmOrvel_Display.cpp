@@ -74,7 +74,8 @@ void frmOrvel::ShowScreen()
 
     // 4. The caption.
     const std::string caption = m_.AppTitle + (m_.DataFile == kNoDataFile ? "   (None)" : "   " + m_.DataFile);
-    setWindowTitle(QString::fromStdString(caption));
+    // Qt reads "[*]" in a title as its mark of a modified window; "[*][*]" shows "[*]" as it is.
+    setWindowTitle(QString::fromStdString(caption).replace("[*]", "[*][*]"));
 
     // 5.
     picLayout->raise();

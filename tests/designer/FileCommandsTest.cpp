@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QWindow>
 
 #include <chrono>
 #include <filesystem>
@@ -53,7 +54,8 @@ TEST(FileSaveAs, AFreshProjectIsWrittenWholeUnderTheChosenName)
 {
     Designer d;
     d.Start();
-    const fs::path file = d.paths.ProgramDir() / "Panel.KQC";
+    // Qt takes "[*]" in a title for its mark of a modified window; in a file name it is just text.
+    const fs::path file = d.paths.ProgramDir() / "Panel [*].KQC";
     d.prompts.ChooseFile(file);
     d.Action("mnuFileSaveAs")->trigger();
 
@@ -83,7 +85,8 @@ TEST(FileSaveAs, AFreshProjectIsWrittenWholeUnderTheChosenName)
 
     EXPECT_EQ(d.project.DataFile, file.string());
     EXPECT_FALSE(d.project.DataChanged);
-    EXPECT_EQ(d.window->windowTitle().toStdString(), "QVR Brivane KX4 Pro   " + file.string());
+    ASSERT_NE(d.window->windowHandle(), nullptr);
+    EXPECT_EQ(d.window->windowHandle()->title().toStdString(), "QVR Brivane KX4 Pro   " + file.string());
     EXPECT_TRUE(d.Action("mnuMultiProfile")->isEnabled()) << "saving is no edit";
 }
 
