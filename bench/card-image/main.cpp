@@ -1,7 +1,8 @@
 // The card image engine against moving the same bytes: a base build of all 2,444 rows, and a
 // normal SFC write (the core image copied, the 16 screen pictures and the configuration written),
-// each beside plain reads and writes of the same bytes into an existing file in the same folder,
-// flushed once at the end on both sides.
+// each beside plain reads and writes of the same bytes into a new file in the same folder (the core
+// image copied as cp copies), flushed once at the end on both sides. Each side's image of the run
+// before is removed, untimed.
 // Usage: bench_card_image [folder]  (the folder stands for "C:\"; default a temporary folder, removed after)
 #include "bench/support/CardWork.h"
 #include "bench/support/MoveBytes.h"
@@ -45,12 +46,15 @@ int main(int argc, char** argv)
     base.DispCode = DispCodeOf(m);
     base.chkBuildBaseImage = true;
     const std::vector<SlotMove> all = SlotMoves(m, paths, base);
-    const PairedStats full = MeasurePairs(root.path(), [&] { WriteImage(m, paths, base, buf); }, [&] {
-        const UniqueFd out = OpenEmptied(copy);
-        MoveSlots(all, out.get(), buffer);
-        MoveConfig(out.get(), 0, buffer);
-        Flush(out.get());
-    });
+    const auto clearWork = [&] { RemoveAll({paths.SDImageFile()}); };
+    const auto clearBaseline = [&] { RemoveAll({copy}); };
+    const PairedStats full = MeasurePairs(root.path(), {clearWork, Whole([&] { WriteImage(m, paths, base, buf); })},
+                                          {clearBaseline, Whole([&] {
+                                               const UniqueFd out = OpenEmptied(copy);
+                                               MoveSlots(all, out.get(), buffer);
+                                               MoveConfig(out.get(), 0, buffer);
+                                               Flush(out.get());
+                                           })});
     if (fs::file_size(paths.SDImageFile()) != kCardImageSize)
         Die("the base build has the wrong size");
     Report("Base build, 2,444 rows into an emptied image (read " + std::to_string(Total(all, true) / 1000000)
@@ -61,15 +65,16 @@ int main(int argc, char** argv)
     CompileOptions normal;
     normal.DispCode = DispCodeOf(m);
     const std::vector<SlotMove> screens = SlotMoves(m, paths, normal);
-    const PairedStats write = MeasurePairs(root.path(), [&] { WriteImage(m, paths, normal, buf); }, [&] {
-        const UniqueFd out = OpenEmptied(copy);
-        CopyByReadWrite(paths.CoreImageFile(), out.get(), buffer);
-        MoveSlots(screens, out.get(), buffer);
-        MoveConfig(out.get(), 0, buffer);
-        Flush(out.get());
-    });
+    const PairedStats write = MeasurePairs(root.path(), {clearWork, Whole([&] { WriteImage(m, paths, normal, buf); })},
+                                           {clearBaseline, Whole([&] {
+                                                const UniqueFd out = OpenEmptied(copy);
+                                                CopyAsCp(paths.CoreImageFile(), out.get());
+                                                MoveSlots(screens, out.get(), buffer);
+                                                MoveConfig(out.get(), 0, buffer);
+                                                Flush(out.get());
+                                            })});
     Report("Normal SFC write: the 84 MB core image copied, 16 screens of 480 x 272 and the configuration written",
-           "copying the core image by reads and writes, then the same reads and writes", write, 1.3);
+           "copying the core image as cp does, then the same reads and writes", write, 1.3);
 
     fs::remove(copy);
     return 0;

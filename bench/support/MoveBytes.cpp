@@ -62,30 +62,43 @@ std::size_t ReadAll(const fs::path& file, std::vector<std::uint8_t>& buffer)
     }
 }
 
-void ReplaceFile(const fs::path& file, std::span<const std::uint8_t> bytes)
+void WriteNewFile(const fs::path& file, bool flush, const std::function<void(int fd)>& write)
 {
     std::string tmp = (file.parent_path() / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
-    const int fd = ::mkstemp(tmp.data());
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0)
         Die("cannot create a file beside " + file.string() + ": " + Why());
-    WriteAt(fd, bytes, 0, tmp);
+    write(fd);
+    if (flush)
+        Flush(fd);
     if (::close(fd) != 0 || ::rename(tmp.c_str(), file.c_str()) != 0)
-        Die("cannot replace " + file.string() + ": " + Why());
+        Die("cannot write " + file.string() + ": " + Why());
+    if (flush) {
+        const UniqueFd dir(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.get() < 0)
+            Die("cannot open " + file.parent_path().string() + ": " + Why());
+        Flush(dir.get());
+    }
 }
 
-void CopyByReadWrite(const fs::path& from, int to, std::vector<std::uint8_t>& buffer)
+void WriteNewFile(const fs::path& file, std::span<const std::uint8_t> bytes, bool flush)
+{
+    WriteNewFile(file, flush, [&](int fd) { WriteAt(fd, bytes, 0, file.string()); });
+}
+
+void LinkNewFile(const fs::path& existing, const fs::path& target)
+{
+    const fs::path link = target.parent_path() / ("." + target.filename().string() + ".link");
+    if (::link(existing.c_str(), link.c_str()) != 0 || ::rename(link.c_str(), target.c_str()) != 0)
+        Die("cannot link " + target.string() + " to " + existing.string() + ": " + Why());
+}
+
+void CopyAsCp(const fs::path& from, int to)
 {
     const UniqueFd in = OpenToRead(from);
-    buffer.resize(std::max(buffer.size(), kChunk));
-    for (std::uint64_t at = 0;;) {
-        const ssize_t n = ::read(in.get(), buffer.data(), kChunk);
-        if (n < 0)
-            Die("cannot read " + from.string() + ": " + Why());
-        if (n == 0)
-            return;
-        WriteAt(to, std::span(buffer).first(static_cast<std::size_t>(n)), at, "the copy of " + from.string());
-        at += static_cast<std::uint64_t>(n);
-    }
+    CopyFileBytes(in.get(), to, kWholeFile);
+    if (errno != 0)
+        Die("cannot copy " + from.string() + ": " + Why());
 }
 
 std::vector<SlotMove> SlotMoves(const modOrvel& m, const Paths& paths, const CompileOptions& opt)

@@ -1,11 +1,12 @@
 #pragma once
-// The baselines' byte movers: plain read(2) and pwrite(2), each result checked, so that a baseline
-// moves the same bytes as the user's work the same way and nothing else.
+// The baselines' byte movers: plain system calls, each result checked, so that a baseline moves the
+// same bytes as the user's work, the cheapest honest way, and nothing else.
 #include "data/FileIO.h"
 #include "sdcard/ConversionRun.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -20,12 +21,17 @@ UniqueFd OpenEmptied(const std::filesystem::path& file);
 // Reads `file` whole into `buffer` (grown as needed); its size in bytes.
 std::size_t ReadAll(const std::filesystem::path& file, std::vector<std::uint8_t>& buffer);
 
-// Replaces `file` as the renderer replaces its pictures: `bytes` into a new file beside it, which
-// is then renamed over the old one; nothing is flushed.
-void ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+// Makes `file` as a safe write does: `write` fills a new file beside it, which is flushed when
+// `flush`, then renamed into place, and then its folder flushed when `flush`.
+void WriteNewFile(const std::filesystem::path& file, bool flush, const std::function<void(int fd)>& write);
+// The same with `bytes` held in memory.
+void WriteNewFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, bool flush);
 
-// cp --reflink=never: every byte of `from` read and written from the start of `to`.
-void CopyByReadWrite(const std::filesystem::path& from, int to, std::vector<std::uint8_t>& buffer);
+// Makes `target` another name of `existing`: a link made beside it and renamed into place.
+void LinkNewFile(const std::filesystem::path& existing, const std::filesystem::path& target);
+
+// Every byte of `from` written from the start of `to`, as cp copies (copy_file_range).
+void CopyAsCp(const std::filesystem::path& from, int to);
 
 // One picture of a conversion run as bytes: `source` read whole, its first `bytes` bytes written at
 // `offset` of the card image, where the engine writes the packed picture.

@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kLeastPairs = 15;
+
 void Settle(const fs::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -23,10 +25,12 @@ void Settle(const fs::path& folder)
     ::close(fd);
 }
 
-double Timed(const fs::path& folder, const std::function<void()>& run)
+double Timed(const fs::path& folder, const Side& side)
 {
+    if (side.clear)
+        side.clear();
     Settle(folder);
-    return Seconds(run);
+    return side.run();
 }
 
 double Median(std::vector<double> v)
@@ -41,17 +45,21 @@ double Median(std::vector<double> v)
 int PairCount()
 {
     const char* text = std::getenv("KX4_BENCH_PAIRS");
-    const int n = text ? std::atoi(text) : 9;
-    return std::max(n, 7);
+    const int n = text ? std::atoi(text) : kLeastPairs;
+    return std::max(n, kLeastPairs);
 }
 
-PairedStats MeasurePairs(const fs::path& folder, const std::function<void()>& work, const std::function<void()>& baseline,
-                         int pairs)
+std::function<double()> Whole(std::function<void()> run)
+{
+    return [run = std::move(run)] { return Seconds(run); };
+}
+
+PairedStats MeasurePairs(const fs::path& folder, const Side& work, const Side& baseline, int pairs)
 {
     PairedStats s;
     Timed(folder, work);
     Timed(folder, baseline);
-    s.pairs = std::max(pairs, 7);
+    s.pairs = std::max(pairs, kLeastPairs);
     std::vector<double> works, baselines, ratios;
     for (int i = 0; i < s.pairs; ++i) {
         double w = 0, b = 0;
@@ -100,6 +108,16 @@ double Seconds(const std::function<void()>& f)
     const auto start = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RemoveAll(const std::vector<fs::path>& files)
+{
+    for (const fs::path& f : files) {
+        std::error_code ec;
+        fs::remove_all(f, ec);
+        if (ec)
+            Die("cannot remove " + f.string() + ": " + ec.message());
+    }
 }
 
 WorkFolder::WorkFolder(const char* wanted, const std::string& prefix)

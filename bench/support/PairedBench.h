@@ -1,12 +1,13 @@
 #pragma once
-// The one method of every benchmark: the user's work and its baseline (the same bytes read and
-// written the same way by plain system calls) run back to back in alternating order, and the
-// ratio taken pair by pair.
+// The one method of every benchmark: the user's work and its baseline (the cheapest honest way of
+// producing the same output: the same files written and linked in the same folders, flushed the
+// same way) run back to back in alternating order, and the ratio taken pair by pair.
 #include "data/FileIO.h"
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kx4::bench {
 
@@ -19,15 +20,25 @@ struct PairedStats {
     double baselineMedian = 0;
 };
 
-// The pairs a benchmark runs: KX4_BENCH_PAIRS from the environment, at least 7, 9 by default.
+// One side of a pair. `clear` runs untimed before every run and removes what the side's run before
+// left, so that no deletion is timed on either side; `run` does the side's work and returns the
+// seconds it timed.
+struct Side {
+    std::function<void()> clear;
+    std::function<double()> run;
+};
+
+// A run timed from its start to its end.
+std::function<double()> Whole(std::function<void()> run);
+
+// The pairs a benchmark runs: KX4_BENCH_PAIRS from the environment, at least 15, 15 by default.
 int PairCount();
 
-// Runs an untimed warm-up pair and then `pairs` pairs (at least 7), the work first in even pairs
-// and the baseline first in odd ones. Before every timed run the file system of `folder` is flushed
-// (untimed), so that no run pays for the writes of the one before it. Both sides replace the files
-// of their own previous run; neither deletes anything while it is timed.
-PairedStats MeasurePairs(const std::filesystem::path& folder, const std::function<void()>& work,
-                         const std::function<void()>& baseline, int pairs = PairCount());
+// Runs an untimed warm-up pair and then `pairs` pairs (at least 15), the work first in even pairs
+// and the baseline first in odd ones. Before every timed run the side clears what it left, and the
+// file system of `folder` is flushed, both untimed, so that no run pays for the one before it.
+PairedStats MeasurePairs(const std::filesystem::path& folder, const Side& work, const Side& baseline,
+                         int pairs = PairCount());
 
 // Prints `title`, the median ratio against `baseline` with its range and the target, then the
 // absolute medians.
@@ -54,5 +65,8 @@ private:
 
 // Seconds that `f` takes.
 double Seconds(const std::function<void()>& f);
+
+// Removes each of `files` that exists (a folder with what it holds); a failure ends the benchmark.
+void RemoveAll(const std::vector<std::filesystem::path>& files);
 
 } // namespace kx4::bench

@@ -90,17 +90,12 @@ void MakeRichDesign(modOrvel& m, const Paths& paths)
     m.SetScreen(0);
 }
 
-MsgAnswer CountingPrompts::Message(MsgIcon, std::string_view, std::string_view, MsgButtons)
-{
-    ++messages;
-    return MsgAnswer::Ok;
-}
-
-std::unique_ptr<QGuiApplication> StartGui(int& argc, char** argv)
+std::unique_ptr<QApplication> StartGui(int& argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    auto app = std::make_unique<QGuiApplication>(argc, argv);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/kx4-benchmarks-have-no-system-bus", 1);
+    auto app = std::make_unique<QApplication>(argc, argv);
     SubstituteDesignFonts();
     return app;
 }

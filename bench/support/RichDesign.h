@@ -3,9 +3,8 @@
 #include "assets/Bmp.h"
 #include "data/modOrvel.h"
 #include "platform/Paths.h"
-#include "platform/Prompts.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <functional>
 #include <memory>
@@ -29,15 +28,9 @@ std::string RichBackground(int screen, const std::filesystem::path& picture);
 void PutButtons(modOrvel& m, const std::function<std::string(int slot)>& caption);
 void PutTexts(modOrvel& m, const std::function<int(int slot)>& type, const std::function<std::string(int slot)>& text);
 
-// Counts message boxes instead of showing them.
-struct CountingPrompts final : Prompts {
-    int messages = 0;
-    MsgAnswer Message(MsgIcon, std::string_view, std::string_view, MsgButtons) override;
-    std::optional<std::filesystem::path> FileDialog(const FileDialogRequest&) override { return std::nullopt; }
-};
-
-// The application object of a benchmark that draws: the offscreen platform unless another is
-// chosen, the program's font substitutions.
-std::unique_ptr<QGuiApplication> StartGui(int& argc, char** argv);
+// The application object of a benchmark that draws or drives windows: the offscreen platform unless
+// another is chosen, the program's font substitutions, and no system bus, so that the machine's disk
+// service is never asked.
+std::unique_ptr<QApplication> StartGui(int& argc, char** argv);
 
 } // namespace kx4::bench
