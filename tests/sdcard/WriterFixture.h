@@ -113,6 +113,16 @@ public:
         return boxes;
     }
 
+    // Writes once more onto the chosen drive, answering Yes and then OK; the last box shown.
+    Box WriteAgain()
+    {
+        prompts.ClearLog();
+        prompts.Answer(MsgAnswer::Yes);
+        prompts.Answer(MsgAnswer::Ok);
+        Button("cmdCompileAll")->click();
+        return Boxes().back();
+    }
+
     // The window as it is after a write, unlocked.
     void ExpectUnlocked() const
     {

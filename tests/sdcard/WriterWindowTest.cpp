@@ -560,27 +560,20 @@ TEST(WriterWindow, LinksOnTheCardAndFilesNamedByTheProjectReachNothingOutsideThe
     WriteBytes(outside / "victim", {1, 2, 3});
     WriteBytes(outside / "secret", {'k', 'e', 'y'}); // stands in for a key or a password file
     fs::create_symlink(outside / "victim", t.Card() / "QVRTOUCH.DAT");
-    const auto write = [&] {
-        t.prompts.ClearLog();
-        t.prompts.Answer(MsgAnswer::Yes);
-        t.prompts.Answer(MsgAnswer::Ok);
-        t.Button("cmdCompileAll")->click();
-        return t.Boxes().back();
-    };
     t.Open();
     t.Option(0)->click();
 
     // The program's own image file is not written through a link either.
     WriteBytes(outside / "image", {4, 5, 6});
     fs::create_symlink(outside / "image", t.paths.SDImageFile());
-    EXPECT_EQ(write(), (Writer::Box{MsgIcon::Critical, "Write Error",
+    EXPECT_EQ(t.WriteAgain(), (Writer::Box{MsgIcon::Critical, "Write Error",
                                     "Cannot write " + Quoted(t.paths.SDImageFile()) +
                                         ": it is a symbolic link, which is not followed here. Remove the link and start again."}));
     EXPECT_EQ(ReadAll(outside / "image"), (std::vector<std::uint8_t>{4, 5, 6}));
     fs::remove(t.paths.SDImageFile());
     fs::remove(outside / "image");
 
-    EXPECT_EQ(write(), (Writer::Box{MsgIcon::Critical, "Write Error",
+    EXPECT_EQ(t.WriteAgain(), (Writer::Box{MsgIcon::Critical, "Write Error",
                                     "Cannot write " + Quoted(t.Card() / "QVRTOUCH.DAT") +
                                         ": it is a symbolic link, which is not followed here. Remove the link and start again."}));
     EXPECT_TRUE(fs::is_symlink(t.Card() / "QVRTOUCH.DAT"));
@@ -588,7 +581,7 @@ TEST(WriterWindow, LinksOnTheCardAndFilesNamedByTheProjectReachNothingOutsideThe
     // The image goes onto the card; the backup folder leads elsewhere.
     fs::remove(t.Card() / "QVRTOUCH.DAT");
     fs::create_symlink(outside / "folder", t.Card() / "Backup");
-    EXPECT_EQ(write(), (Writer::Box{MsgIcon::Critical, "Write Error",
+    EXPECT_EQ(t.WriteAgain(), (Writer::Box{MsgIcon::Critical, "Write Error",
                                     "Cannot open the folder " + Quoted(t.Card() / "Backup") +
                                         ": it is a symbolic link, which is not followed here. Remove the link and start "
                                         "again.\nThe image itself was written onto the card; only the backup of the "
@@ -607,7 +600,7 @@ TEST(WriterWindow, LinksOnTheCardAndFilesNamedByTheProjectReachNothingOutsideThe
     t.m.ScreenBG[2] = (outside / "secret").string();
     t.m.ScreenBG[5] = (t.root / "Stone.bmp").string();
     t.m.ScreenBG[6] = (t.root / "Sized.bmp").string();
-    EXPECT_EQ(write(), (Writer::Box{MsgIcon::Exclamation, "Write Data",
+    EXPECT_EQ(t.WriteAgain(), (Writer::Box{MsgIcon::Exclamation, "Write Data",
                                     "Write Data Complete\n1 background was not copied into the backup on the card, not "
                                     "being a readable picture:\nCannot read " + Quoted(outside / "secret") +
                                         " as a picture: it is not a BMP file."}));
@@ -640,14 +633,7 @@ TEST(WriterWindow, ACardThatRefusesTheImageKeepsItsOldOneAndACardWithRoomForOneI
     t.ExpectUnlocked();
 
     ASSERT_EQ(::chmod(onCard.c_str(), 0644), 0);
-    const auto write = [&] {
-        t.prompts.ClearLog();
-        t.prompts.Answer(MsgAnswer::Yes);
-        t.prompts.Answer(MsgAnswer::Ok);
-        t.Button("cmdCompileAll")->click();
-        return t.Boxes().back();
-    };
-    EXPECT_EQ(write(), kComplete);
+    EXPECT_EQ(t.WriteAgain(), kComplete);
     EXPECT_TRUE(ReadAll(onCard) == ReadAll(t.paths.SDImageFile()));
 
     // A card with room for one image: the old one is written over where it stands.
@@ -665,7 +651,7 @@ TEST(WriterWindow, ACardThatRefusesTheImageKeepsItsOldOneAndACardWithRoomForOneI
     t.WriteScreens();
     t.Open();
     t.Option(0)->click();
-    EXPECT_EQ(write(), kComplete);
+    EXPECT_EQ(t.WriteAgain(), kComplete);
     ASSERT_EQ(::stat(onCard.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_TRUE(ReadAll(onCard) == ReadAll(t.paths.SDImageFile()));
@@ -677,7 +663,7 @@ TEST(WriterWindow, ACardThatRefusesTheImageKeepsItsOldOneAndACardWithRoomForOneI
     t.WriteScreens();
     t.Open();
     t.Option(0)->click();
-    const Writer::Box failed = write();
+    const Writer::Box failed = t.WriteAgain();
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(failed, (Writer::Box{MsgIcon::Critical, "Write Error",
